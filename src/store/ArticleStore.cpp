@@ -1,0 +1,214 @@
+#include "ArticleStore.h"
+
+#include "ArticleSurface.h"
+#include "AtomicFile.h"
+#include "SettingsFile.h"
+#include "TextFile.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char *titleSection = "defualt";
+constexpr const char *scratchKey = "default";
+
+std::string numbered(const char *prefix, int number)
+{
+    return prefix + std::to_string(number);
+}
+
+// Every key of an article's clause section, in the order they are written.
+std::vector<std::string> clauseKeys()
+{
+    std::vector<std::string> keys;
+    for (int i = 1; i <= shortClauseCount; ++i) {
+        keys.push_back(numbered("ShowClause", i));
+        keys.push_back(numbered("ShowClauseDisplay", i));
+        keys.push_back(numbered("ShowrtClauseDisplayDefault", i));
+    }
+    for (int j = 1; j <= detailClauseCount; ++j)
+        keys.push_back(numbered("DetailClauseDisplay", j));
+    return keys;
+}
+
+} // namespace
+
+ArticleStore::ArticleStore(SettingsFile &settings, std::string dataFolder, QObject *parent)
+    : QObject(parent), m_settings(settings), m_dataFolder(std::move(dataFolder))
+{
+}
+
+std::string ArticleStore::titleKey(const std::string &key) const
+{
+    return "ArticleTitle" + key + ".txt";
+}
+
+std::string ArticleStore::clauseSection(const std::string &key) const
+{
+    return "software" + key;
+}
+
+std::string ArticleStore::contentFilePath(const std::string &key) const
+{
+    return m_dataFolder + "html" + key + ".txt";
+}
+
+std::string ArticleStore::detailFilePath(const std::string &key, int number) const
+{
+    return m_dataFolder + "Content" + key + "_" + std::to_string(number) + ".txt";
+}
+
+std::optional<std::string> ArticleStore::currentKey() const
+{
+    if (m_names.count() == 0)
+        return scratchKey;
+    int index = currentIndex();
+    if (index < 0 || index >= m_names.count())
+        return std::nullopt;
+    return std::to_string(index);
+}
+
+void ArticleStore::loadNames()
+{
+    m_names.setNames(loadLines(namesFilePath()));
+}
+
+void ArticleStore::SelectArticle(int index)
+{
+    if (m_names.count() == 0) {
+        LoadTitleAndContent();
+        return;
+    }
+    // A position beyond the end (a names file shortened by hand) selects the last article,
+    // so the title and content typed next are not stored under a position of no article.
+    index = std::clamp(index, 0, m_names.count() - 1);
+    m_selection.selectOnly(index);
+    loadSelectedArticle();
+}
+
+void ArticleStore::loadSelectedArticle()
+{
+    LoadTitleAndContent();
+    LoadArticleClauses();
+}
+
+void ArticleStore::LoadTitleAndContent()
+{
+    auto key = currentKey();
+    if (!key || !m_surface)
+        return;
+    m_surface->setArticleTitle(m_settings.readString(titleSection, titleKey(*key), ""));
+    m_surface->loadContent(joinLines(loadLines(contentFilePath(*key))));
+}
+
+void ArticleStore::LoadArticleClauses()
+{
+    auto key = currentKey();
+    if (!key)
+        return;
+    std::string section = clauseSection(*key);
+    for (int i = 1; i <= shortClauseCount; ++i) {
+        ShortClause &clause = m_current.shortClauses[i - 1];
+        clause.text = m_settings.readString(section, numbered("ShowClause", i), "");
+        clause.displayName = m_settings.readString(section, numbered("ShowClauseDisplay", i),
+                                                   defaultShortClauseName(i));
+    }
+    for (int j = 1; j <= detailClauseCount; ++j) {
+        DetailClause &clause = m_current.detailClauses[j - 1];
+        clause.displayName = m_settings.readString(section, numbered("DetailClauseDisplay", j),
+                                                   defaultDetailClauseName(j));
+        clause.text = joinLines(loadLines(detailFilePath(*key, j)));
+    }
+    emit clausesChanged();
+    if (*key == scratchKey)
+        LoadTitleAndContent();
+}
+
+void ArticleStore::SaveTitleAndContent()
+{
+    auto key = currentKey();
+    if (!key || !m_surface)
+        return;
+    m_settings.writeString(titleSection, titleKey(*key), m_surface->articleTitle());
+    SaveListToFile(splitLines(m_surface->contentForSaving()), contentFilePath(*key));
+}
+
+void ArticleStore::SaveCurrentArticle()
+{
+    auto key = currentKey();
+    if (!key || m_names.count() == 0)
+        return;
+    std::string section = clauseSection(*key);
+    SettingsFile::Batch batch(m_settings);
+    for (int i = 1; i <= shortClauseCount; ++i) {
+        const ShortClause &clause = m_current.shortClauses[i - 1];
+        m_settings.writeString(section, numbered("ShowClause", i), clause.text);
+        m_settings.writeString(section, numbered("ShowClauseDisplay", i), clause.displayName);
+        m_settings.writeString(section, numbered("ShowrtClauseDisplayDefault", i),
+                               clause.displayName);
+    }
+    for (int j = 1; j <= detailClauseCount; ++j) {
+        const DetailClause &clause = m_current.detailClauses[j - 1];
+        m_settings.writeString(section, numbered("DetailClauseDisplay", j), clause.displayName);
+        SaveListToFile(splitLines(clause.text), detailFilePath(*key, j));
+    }
+    if (m_surface) {
+        m_settings.writeString(titleSection, titleKey(*key), m_surface->articleTitle());
+        SaveListToFile(splitLines(m_surface->sourceText()), contentFilePath(*key));
+    }
+    batch.commit();
+}
+
+void ArticleStore::CommitArticle(bool update)
+{
+    int index = currentIndex();
+    if (update) {
+        if (index < 0 || index >= m_names.count())
+            return;
+        m_names.rename(index, m_current.name);
+    } else {
+        m_names.append(m_current.name);
+        index = m_names.count() - 1;
+    }
+    m_selection.selectOnly(index);
+    SaveListToFile(m_names.names(), namesFilePath());
+    emit clausesChanged();
+    SaveCurrentArticle();
+}
+
+void ArticleStore::copyTextFile(const std::string &from, const std::string &to)
+{
+    SaveListToFile(loadLines(from), to);
+}
+
+void ArticleStore::moveArticle(int from, int to)
+{
+    std::string source = std::to_string(from);
+    std::string target = std::to_string(to);
+    static const std::vector<std::string> keys = clauseKeys();
+    for (const std::string &key : keys)
+        m_settings.copyKey(clauseSection(source), key, clauseSection(target), key);
+    m_settings.copyKey(titleSection, titleKey(source), titleSection, titleKey(target));
+    copyTextFile(contentFilePath(source), contentFilePath(target));
+    for (int j = 1; j <= detailClauseCount; ++j)
+        copyTextFile(detailFilePath(source, j), detailFilePath(target, j));
+}
+
+void ArticleStore::RemoveSelectedArticles()
+{
+    int selected = currentIndex();
+    if (selected < 0 || selected >= m_names.count())
+        return;
+    {
+        DeferredSync sync(m_dataFolder);
+        SettingsFile::Batch batch(m_settings);
+        for (int i = selected + 1; i < m_names.count(); ++i)
+            moveArticle(i, i - 1);
+        batch.commit();
+    }
+    m_names.removeRowsAt({selected});
+    SaveListToFile(m_names.names(), namesFilePath());
+    SelectArticle(selected - 1);
+}
+
+} // namespace quorvel

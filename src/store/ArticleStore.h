@@ -1,0 +1,78 @@
+#pragma once
+
+#include "CurrentArticle.h"
+#include "ListSelection.h"
+#include "NameListModel.h"
+
+#include <QObject>
+
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+class ArticleSurface;
+class SettingsFile;
+
+// The Article List: the names in "articles.txt"; per list position N the title under key
+// "ArticleTitleN.txt" of section "defualt", the clauses in section "softwareN", the content
+// in "htmlN.txt" and the detail clause texts in "ContentN_1.txt" .. "ContentN_3.txt".
+// While the list is empty, the title field and content editor hold the scratch article,
+// stored under the word "default" in place of N.
+//
+// Operations that fail to write throw StoreError; what they wrote before stands.
+class ArticleStore : public QObject {
+    Q_OBJECT
+
+public:
+    ArticleStore(SettingsFile &settings, std::string dataFolder, QObject *parent = nullptr);
+
+    void setSurface(ArticleSurface *surface) { m_surface = surface; }
+
+    NameListModel *names() { return &m_names; }
+    ListSelection *selection() { return &m_selection; }
+    int count() const { return m_names.count(); }
+    int currentIndex() const { return m_selection.currentRow(); }
+    std::string namesFilePath() const { return m_dataFolder + "articles.txt"; }
+
+    // The one copy of the selected article's name and clauses that every view reads.
+    CurrentArticle &currentArticle() { return m_current; }
+    const CurrentArticle &currentArticle() const { return m_current; }
+
+    void loadNames();
+    void SelectArticle(int index);
+    // What a click in the Article List does: title, content and clauses of the selection.
+    void loadSelectedArticle();
+    void LoadTitleAndContent();
+    void LoadArticleClauses();
+    void SaveTitleAndContent();
+    void SaveCurrentArticle();
+    void CommitArticle(bool update);
+    void RemoveSelectedArticles();
+
+    // Where the stored parts of the article with the key (a position or "default") live.
+    std::string titleKey(const std::string &key) const;
+    std::string clauseSection(const std::string &key) const;
+    std::string contentFilePath(const std::string &key) const;
+    std::string detailFilePath(const std::string &key, int number) const;
+
+signals:
+    // CurrentArticle's clauses were loaded or replaced.
+    void clausesChanged();
+
+private:
+    // The key of the selected article, "default" while the list is empty, or nothing when
+    // the list has entries but none is selected.
+    std::optional<std::string> currentKey() const;
+    void moveArticle(int from, int to);
+    void copyTextFile(const std::string &from, const std::string &to);
+
+    SettingsFile &m_settings;
+    std::string m_dataFolder;
+    ArticleSurface *m_surface = nullptr;
+    NameListModel m_names;
+    ListSelection m_selection{&m_names};
+    CurrentArticle m_current;
+};
+
+} // namespace quorvel

@@ -1,0 +1,323 @@
+#include "SettingsFile.h"
+
+#include "AtomicFile.h"
+#include "SettingsValueCodec.h"
+#include "StoreError.h"
+#include "TextFile.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string lowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char &c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// The section name of a header line ("[" to the last "]"), or nothing for other lines.
+bool headerName(std::string_view line, std::string &name)
+{
+    line = trimBlanks(line);
+    if (line.empty() || line.front() != '[')
+        return false;
+    auto close = line.rfind(']');
+    auto inner = close == std::string_view::npos || close == 0 ? line.substr(1)
+                                                                : line.substr(1, close - 1);
+    name = lowerCase(trimBlanks(inner));
+    return true;
+}
+
+// The key of a "key=value" line in lower case, or an empty string for other lines.
+std::string keyOf(std::string_view line)
+{
+    auto equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return {};
+    auto trimmed = trimBlanks(line);
+    if (!trimmed.empty() && trimmed.front() == ';')
+        return {};
+    return lowerCase(trimBlanks(line.substr(0, equals)));
+}
+
+bool parseInteger(std::string_view text, int &result)
+{
+    text = trimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty())
+        return false;
+    std::uint64_t magnitude = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (error != std::errc() || end != text.data() + text.size())
+        return false;
+    // Hexadecimal values fill all 32 bits, as 0xFFFFFFFF does for -1.
+    std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    if (magnitude > limit)
+        return false;
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    result = static_cast<int>(negative ? 0u - bits : bits);
+    return true;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(std::string path) : m_path(std::move(path))
+{
+    load();
+}
+
+void SettingsFile::load()
+{
+    m_sections.clear();
+    m_sectionIndex.clear();
+    m_unreadable = false;
+    m_hasByteOrderMark = false;
+    m_dirty = false;
+    try {
+        auto content = readWholeFile(m_path);
+        parse(content ? std::string_view(*content) : std::string_view());
+    } catch (const StoreError &) {
+        // Reads give their defaults; writes refuse, so the unreadable file is not clobbered.
+        m_unreadable = true;
+        parse({});
+    }
+}
+
+void SettingsFile::parse(std::string_view content)
+{
+    if (content.starts_with(byteOrderMark)) {
+        m_hasByteOrderMark = true;
+        content.remove_prefix(byteOrderMark.size());
+    }
+    m_sections.emplace_back(); // the lines before the first header
+    std::string name;
+    for (auto &text : splitLines(content)) {
+        if (headerName(text, name)) {
+            m_sectionIndex.try_emplace(name, m_sections.size());
+            m_sections.emplace_back();
+        }
+        m_sections.back().lines.push_back({std::move(text), {}});
+    }
+    for (size_t i = 1; i < m_sections.size(); ++i)
+        indexKeys(m_sections[i]);
+}
+
+void SettingsFile::indexKeys(Section &section)
+{
+    section.keys.clear();
+    for (size_t i = 1; i < section.lines.size(); ++i) {
+        Line &line = section.lines[i];
+        line.key = keyOf(line.text);
+        if (line.text.find('=') != std::string::npos && !line.key.empty())
+            section.keys.try_emplace(line.key, i);
+    }
+}
+
+const SettingsFile::Line *SettingsFile::findLine(std::string_view section,
+                                                 std::string_view key) const
+{
+    auto found = m_sectionIndex.find(lowerCase(trimBlanks(section)));
+    if (found == m_sectionIndex.end())
+        return nullptr;
+    const Section &s = m_sections[found->second];
+    auto line = s.keys.find(lowerCase(trimBlanks(key)));
+    return line == s.keys.end() ? nullptr : &s.lines[line->second];
+}
+
+std::string SettingsFile::readString(std::string_view section, std::string_view key,
+                                     std::string_view defaultValue) const
+{
+    const Line *line = findLine(section, key);
+    std::string value = line ? decodeSettingsValue(std::string_view(line->text).substr(
+                                   line->text.find('=') + 1))
+                             : std::string(defaultValue);
+    if (value.size() > maxStringLength)
+        value.resize(maxStringLength);
+    return value;
+}
+
+int SettingsFile::readInteger(std::string_view section, std::string_view key,
+                              int defaultValue) const
+{
+    const Line *line = findLine(section, key);
+    int value = defaultValue;
+    if (line && parseInteger(readString(section, key, {}), value))
+        return value;
+    return defaultValue;
+}
+
+bool SettingsFile::readBool(std::string_view section, std::string_view key,
+                            bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool SettingsFile::hasKey(std::string_view section, std::string_view key) const
+{
+    return findLine(section, key) != nullptr;
+}
+
+SettingsFile::Section &SettingsFile::sectionForWrite(std::string_view section)
+{
+    if (m_unreadable)
+        throw StoreError("Cannot read \"" + m_path + "\", so it is not written either");
+    std::string name(trimBlanks(section));
+    auto [found, added] = m_sectionIndex.try_emplace(lowerCase(name), m_sections.size());
+    if (added) {
+        m_sections.emplace_back();
+        m_sections.back().lines.push_back({"[" + name + "]", {}});
+    }
+    return m_sections[found->second];
+}
+
+void SettingsFile::writeString(std::string_view section, std::string_view key,
+                               std::string_view value)
+{
+    writeLine(section, key, encodeSettingsValue(value));
+}
+
+void SettingsFile::copyKey(std::string_view fromSection, std::string_view fromKey,
+                           std::string_view toSection, std::string_view toKey)
+{
+    const Line *line = findLine(fromSection, fromKey);
+    if (!line) {
+        deleteKey(toSection, toKey);
+        return;
+    }
+    std::string encoded = line->text.substr(line->text.find('=') + 1);
+    writeLine(toSection, toKey, trimBlanks(encoded));
+}
+
+void SettingsFile::writeLine(std::string_view section, std::string_view key,
+                             std::string_view encoded)
+{
+    Section &s = sectionForWrite(section);
+    std::string keyName(trimBlanks(key));
+    std::string text = keyName + "=" + std::string(encoded);
+    auto [found, added] = s.keys.try_emplace(lowerCase(keyName), 0);
+    if (added) {
+        // A new key goes after the section's last non-blank line.
+        size_t at = s.lines.size();
+        while (at > 1 && isBlankText(s.lines[at - 1].text))
+            --at;
+        s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), {text, found->first});
+        found->second = at;
+    } else {
+        s.lines[found->second].text = std::move(text);
+    }
+    m_dirty = true;
+    endWrite();
+}
+
+void SettingsFile::writeInteger(std::string_view section, std::string_view key, int value)
+{
+    writeString(section, key, std::to_string(value));
+}
+
+void SettingsFile::writeBool(std::string_view section, std::string_view key, bool value)
+{
+    writeString(section, key, value ? "1" : "0");
+}
+
+void SettingsFile::deleteKey(std::string_view section, std::string_view key)
+{
+    if (m_unreadable)
+        throw StoreError("Cannot read \"" + m_path + "\", so it is not written either");
+    auto found = m_sectionIndex.find(lowerCase(trimBlanks(section)));
+    if (found == m_sectionIndex.end())
+        return;
+    Section &s = m_sections[found->second];
+    auto line = s.keys.find(lowerCase(trimBlanks(key)));
+    if (line == s.keys.end())
+        return;
+    s.lines.erase(s.lines.begin() + static_cast<std::ptrdiff_t>(line->second));
+    indexKeys(s);
+    m_dirty = true;
+    endWrite();
+}
+
+std::string SettingsFile::serialize() const
+{
+    std::string text = m_hasByteOrderMark ? std::string(byteOrderMark) : std::string();
+    for (const Section &section : m_sections) {
+        for (const Line &line : section.lines) {
+            text += line.text;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+void SettingsFile::endWrite()
+{
+    if (m_batchDepth == 0)
+        flush();
+}
+
+void SettingsFile::flush()
+{
+    if (!m_dirty)
+        return;
+    try {
+        writeFileAtomically(m_path, serialize());
+        m_dirty = false;
+    } catch (const StoreError &) {
+        // Forget what did not reach the disk, so memory and file agree again.
+        load();
+        throw;
+    }
+}
+
+SettingsFile::Batch::Batch(SettingsFile &file) : m_file(file)
+{
+    ++m_file.m_batchDepth;
+}
+
+void SettingsFile::Batch::commit()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (--m_file.m_batchDepth == 0)
+        m_file.flush();
+}
+
+SettingsFile::Batch::~Batch()
+{
+    if (!m_open)
+        return;
+    try {
+        commit();
+    } catch (const StoreError &) {
+        // Only reached while another exception unwinds; that one reaches the caller.
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvel {
+
+// The program's INI file, read with the usual Windows profile rules: names match without
+// regard to case, blanks around names and values are dropped, the first of duplicate
+// sections and keys wins, a string read returns at most 2047 characters.
+//
+// The file is parsed once and served from memory. Every write reaches the disk before it
+// returns by replacing the whole file atomically; inside a Batch the writes are grouped and
+// the file is replaced once when the outermost batch ends. Write failures throw StoreError;
+// the file on disk and the values in memory then stay as they were before the failed write.
+class SettingsFile {
+public:
+    static constexpr size_t maxStringLength = 2047;
+
+    explicit SettingsFile(std::string path);
+
+    const std::string &path() const { return m_path; }
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
+    bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
+    bool hasKey(std::string_view section, std::string_view key) const;
+
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
+    void deleteKey(std::string_view section, std::string_view key);
+    // Copies the stored value exactly, whatever its length; a missing key is deleted at the
+    // destination, so its default still applies there.
+    void copyKey(std::string_view fromSection, std::string_view fromKey,
+                 std::string_view toSection, std::string_view toKey);
+
+    // Groups the writes of one operation into one replacement of the file. commit() writes
+    // and reports failures; a batch left by an exception still writes what was done before.
+    class Batch {
+    public:
+        explicit Batch(SettingsFile &file);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        void commit();
+
+    private:
+        SettingsFile &m_file;
+        bool m_open = true;
+    };
+
+private:
+    struct Line {
+        std::string text;
+        std::string key; // lower case; empty when the line carries no key
+    };
+    struct Section {
+        std::vector<Line> lines; // the header first, unless this is the part before any header
+        std::unordered_map<std::string, size_t> keys;
+    };
+
+    void load();
+    void parse(std::string_view content);
+    void indexKeys(Section &section);
+    std::string serialize() const;
+    const Line *findLine(std::string_view section, std::string_view key) const;
+    Section &sectionForWrite(std::string_view section);
+    void writeLine(std::string_view section, std::string_view key, std::string_view encoded);
+    void endWrite();
+    void flush();
+
+    std::string m_path;
+    bool m_unreadable = false;
+    bool m_hasByteOrderMark = false;
+    std::vector<Section> m_sections;
+    std::unordered_map<std::string, size_t> m_sectionIndex;
+    int m_batchDepth = 0;
+    bool m_dirty = false;
+};
+
+} // namespace quorvel

@@ -1,0 +1,69 @@
+#include "TextFile.h"
+
+#include "AtomicFile.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+Lines splitLines(std::string_view text)
+{
+    Lines lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string joinLines(const Lines &lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+Lines loadLines(const std::string &path)
+{
+    auto content = readWholeFile(path);
+    return content ? splitLines(*content) : Lines{};
+}
+
+bool isBlankText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+void SaveListToFile(const Lines &lines, const std::string &path)
+{
+    bool blank = std::all_of(lines.begin(), lines.end(),
+                             [](const std::string &line) { return isBlankText(line); });
+    if (blank) {
+        removeFile(path);
+        return;
+    }
+    std::string text;
+    size_t size = 0;
+    for (const auto &line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const auto &line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    writeFileAtomically(path, text);
+}
+
+} // namespace quorvel

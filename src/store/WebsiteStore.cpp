@@ -1,0 +1,165 @@
+#include "WebsiteStore.h"
+
+#include "Scrambler.h"
+#include "SettingsFile.h"
+#include "StringUtil.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char *keyUrl = "url";
+constexpr const char *keyUser = "User";
+constexpr const char *keyPassword = "JMPassword";
+constexpr const char *keyLegacyPassword = "Password";
+// Tells a missing password key from an empty one.
+constexpr const char *noValue = "rudovod_no_val";
+
+std::string sectionOf(int index)
+{
+    return std::to_string(index);
+}
+
+} // namespace
+
+WebsiteStore::WebsiteStore(SettingsFile &settings, std::string dataFolder, QObject *parent)
+    : QObject(parent), m_settings(settings), m_dataFolder(std::move(dataFolder))
+{
+}
+
+void WebsiteStore::loadNames()
+{
+    m_names.setNames(loadLines(namesFilePath()));
+}
+
+void WebsiteStore::SelectWebsite(int index)
+{
+    if (m_names.count() == 0)
+        return;
+    index = std::max(index, 0);
+    if (index < m_names.count()) {
+        m_selection.selectOnly(index);
+    } else {
+        m_selection.clearSelection();
+        return;
+    }
+    LoadCurrentWebsite();
+}
+
+std::string WebsiteStore::readPassword(const std::string &section)
+{
+    std::string stored = m_settings.readString(section, keyPassword, noValue);
+    if (stored != noValue)
+        return UnscrambleText(stored);
+
+    // Passwords of older versions were kept in plain text under another key.
+    std::string legacy = m_settings.readString(section, keyLegacyPassword, noValue);
+    std::string password = legacy != noValue ? legacy : std::string();
+    SettingsFile::Batch batch(m_settings);
+    m_settings.writeString(section, keyPassword, ScrambleText(password));
+    m_settings.deleteKey(section, keyLegacyPassword);
+    batch.commit();
+    return password;
+}
+
+void WebsiteStore::LoadCurrentWebsite()
+{
+    int index = currentIndex();
+    if (index < 0 || index >= m_names.count())
+        return;
+    std::string section = sectionOf(index);
+    m_current.siteName = m_names.name(index);
+    m_current.url = trimmed(m_settings.readString(section, keyUrl, ""));
+    m_current.loginName = m_settings.readString(section, keyUser, "");
+    m_current.password = readPassword(section);
+    emit currentWebsiteChanged();
+    emit openRequested(m_current.url);
+}
+
+void WebsiteStore::CommitWebsite(bool update)
+{
+    int index = currentIndex();
+    if (update) {
+        if (index < 0 || index >= m_names.count())
+            return;
+        m_names.rename(index, m_current.siteName);
+    } else {
+        m_names.append(m_current.siteName);
+        index = m_names.count() - 1;
+    }
+    m_selection.selectOnly(index);
+    SaveListToFile(m_names.names(), namesFilePath());
+
+    std::string section = sectionOf(index);
+    SettingsFile::Batch batch(m_settings);
+    m_settings.writeString(section, keyUrl, m_current.url);
+    m_settings.writeString(section, keyUser, m_current.loginName);
+    m_settings.writeString(section, keyPassword, ScrambleText(m_current.password));
+    // A stored password supersedes any plain-text one left from older versions.
+    m_settings.deleteKey(section, keyLegacyPassword);
+    batch.commit();
+    emit currentWebsiteChanged();
+}
+
+void WebsiteStore::moveWebsite(int from, int to)
+{
+    std::string source = sectionOf(from);
+    std::string target = sectionOf(to);
+    for (const char *key : {keyUrl, keyUser, keyPassword, keyLegacyPassword})
+        m_settings.copyKey(source, key, target, key);
+}
+
+void WebsiteStore::RemoveSelectedWebsites()
+{
+    std::vector<int> selected = m_selection.selectedRowsAscending();
+    if (selected.empty())
+        return;
+
+    SettingsFile::Batch batch(m_settings);
+    int removed = 0;
+    auto nextSelected = selected.begin();
+    for (int i = selected.front(); i < m_names.count(); ++i) {
+        if (nextSelected != selected.end() && *nextSelected == i) {
+            ++removed;
+            ++nextSelected;
+        } else {
+            moveWebsite(i, i - removed);
+        }
+    }
+    batch.commit();
+
+    int first = selected.front();
+    m_names.removeRowsAt(selected);
+    SaveListToFile(m_names.names(), namesFilePath());
+    if (first < m_names.count()) {
+        SelectWebsite(first);
+    } else {
+        // No website stands where the first removed one stood: nothing is current any more,
+        // so the login panel must not keep offering the removed website's values.
+        m_selection.clearAll();
+        m_current = TMyURL{};
+        emit currentWebsiteChanged();
+    }
+}
+
+void WebsiteStore::storeLoginName(const std::string &typed)
+{
+    m_current.loginName = trimmed(typed);
+    int index = currentIndex();
+    if (index >= 0 && index < m_names.count())
+        m_settings.writeString(sectionOf(index), keyUser, m_current.loginName);
+}
+
+void WebsiteStore::storePassword(const std::string &typed)
+{
+    m_current.password = typed;
+    int index = currentIndex();
+    if (index < 0 || index >= m_names.count())
+        return;
+    SettingsFile::Batch batch(m_settings);
+    m_settings.writeString(sectionOf(index), keyPassword, ScrambleText(typed));
+    m_settings.deleteKey(sectionOf(index), keyLegacyPassword);
+    batch.commit();
+}
+
+} // namespace quorvel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ListSelection.h"
+#include "NameListModel.h"
+#include "TMyURL.h"
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class SettingsFile;
+
+// The Website List: the site names in the names file "SDUrl.txt", and per list position N
+// the URL, login name and scrambled password in section N of the settings file. A website's
+// list position is its key, so removing websites moves the data of every later one down.
+//
+// Operations that fail to write throw StoreError; what they wrote before stands.
+class WebsiteStore : public QObject {
+    Q_OBJECT
+
+public:
+    WebsiteStore(SettingsFile &settings, std::string dataFolder, QObject *parent = nullptr);
+
+    NameListModel *names() { return &m_names; }
+    ListSelection *selection() { return &m_selection; }
+    int count() const { return m_names.count(); }
+    int currentIndex() const { return m_selection.currentRow(); }
+    std::string namesFilePath() const { return m_dataFolder + "SDUrl.txt"; }
+
+    // CurrentWebsite: the selected website's values, and the exchange record of the editor.
+    TMyURL &currentWebsite() { return m_current; }
+    const TMyURL &currentWebsite() const { return m_current; }
+
+    void loadNames();
+    void SelectWebsite(int index);
+    void LoadCurrentWebsite();
+    void CommitWebsite(bool update);
+    void RemoveSelectedWebsites();
+
+    // Writes of the login panel into the current website.
+    void storeLoginName(const std::string &typed);
+    void storePassword(const std::string &typed);
+
+signals:
+    // CurrentWebsite changed: the login panel and the address bar show its values.
+    void currentWebsiteChanged();
+    // The selected website was loaded and its page should open.
+    void openRequested(const std::string &url);
+
+private:
+    std::string readPassword(const std::string &section);
+    void moveWebsite(int from, int to);
+
+    SettingsFile &m_settings;
+    std::string m_dataFolder;
+    NameListModel m_names;
+    ListSelection m_selection{&m_names};
+    TMyURL m_current;
+};
+
+} // namespace quorvel
