@@ -1,0 +1,282 @@
+#include "HtmlDocument.h"
+
+#include "JavaScriptRunner.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace quorvel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kScriptTimeout = 10s;
+constexpr auto kLoadTimeout = 15s;
+
+// A JavaScript string literal holding `text`, safe for any content.
+QString jsString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    // "[...]" → "..."
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// Defines quorvelInsertHtml(html, range): puts the fragment in place of the
+// range (or the selection) and leaves the caret after it. The DOM is changed
+// directly rather than through the editing command, which rewrites the
+// markup (spaces become &nbsp;, plain spans are dropped). Returns an error
+// text or an empty string.
+const char *const kInsertFunction = R"JS(
+function quorvelInsertHtml(html, range) {
+    var body = document.body;
+    if (!body)
+        return 'The document has no body.';
+    var sel = window.getSelection();
+    if (!range) {
+        if (sel && sel.rangeCount > 0) {
+            range = sel.getRangeAt(0);
+        } else {
+            range = document.createRange();
+            range.setStart(body, 0);
+            range.collapse(true);
+        }
+    }
+    range.deleteContents();
+    var fragment = range.createContextualFragment(html);
+    var last = fragment.lastChild;
+    range.insertNode(fragment);
+    if (last) {
+        range.setStartAfter(last);
+        range.collapse(true);
+    }
+    if (sel) {
+        sel.removeAllRanges();
+        sel.addRange(range);
+    }
+    return '';
+}
+)JS";
+
+QString runChecked(QWebEnginePage *page, const QString &script, const char *operation)
+{
+    if (!page)
+        throw HtmlDocumentError(std::string(operation) + ": there is no browser page.");
+    const QString wrapped = QStringLiteral("(function () { try { %1 } catch (e) { return "
+                                           "'error: ' + e; } })()")
+                                .arg(script);
+    const std::optional<QVariant> result = runJavaScriptAndWait(page, wrapped, kScriptTimeout);
+    if (!result)
+        throw HtmlDocumentError(std::string(operation) + ": the page did not answer.");
+    return result->toString();
+}
+
+void throwIfError(const QString &answer, const char *operation)
+{
+    if (!answer.isEmpty())
+        throw HtmlDocumentError(std::string(operation) + ": " + answer.toStdString());
+}
+
+bool neverLoaded(QWebEnginePage *page)
+{
+    return page->url().isEmpty() && !page->isLoading();
+}
+
+// Waits for a load already in progress, bounded like every wait here.
+void waitWhileLoading(QWebEnginePage *page)
+{
+    QPointer<QWebEnginePage> guard(page);
+    waitUntil([&] { return !guard || !guard->isLoading(); }, kLoadTimeout);
+}
+
+} // namespace
+
+void InsertHtmlAtCaret(QWebEnginePage *page, const QString &fragment)
+{
+    const QString script =
+        QString::fromUtf8(kInsertFunction) +
+        QStringLiteral("return quorvelInsertHtml(%1, null);").arg(jsString(fragment));
+    throwIfError(runChecked(page, script, "InsertHtmlAtCaret"), "InsertHtmlAtCaret");
+}
+
+void WrapSelection(QWebEnginePage *page, const QString &pattern)
+{
+    // The range is kept in the application world between the two scripts, so
+    // the replacement goes where the text was read even if the selection
+    // moved during the wait.
+    const QVariant selected = [&] {
+        if (!page)
+            throw HtmlDocumentError("WrapSelection: there is no browser page.");
+        const std::optional<QVariant> result = runJavaScriptAndWait(page, QStringLiteral(R"JS(
+(function () {
+    window.quorvelWrapRange = null;
+    var sel = window.getSelection();
+    if (!sel || sel.rangeCount === 0 || sel.type !== 'Range')
+        return null;
+    window.quorvelWrapRange = sel.getRangeAt(0).cloneRange();
+    return sel.toString();
+})())JS"),
+                                                                    kScriptTimeout);
+        if (!result)
+            throw HtmlDocumentError("WrapSelection: the page did not answer.");
+        return *result;
+    }();
+    if (selected.typeId() != QMetaType::QString)
+        return;
+
+    const QString html = formatWrapPattern(pattern, StripTags(selected.toString()).toHtmlEscaped());
+    const QString script =
+        QString::fromUtf8(kInsertFunction) +
+        QStringLiteral("var range = window.quorvelWrapRange; window.quorvelWrapRange = null;"
+                       "if (!range) return ''; return quorvelInsertHtml(%1, range);")
+            .arg(jsString(html));
+    throwIfError(runChecked(page, script, "WrapSelection"), "WrapSelection");
+}
+
+void LoadDocumentHtml(QWebEnginePage *page, const QString &text)
+{
+    if (!page)
+        throw HtmlDocumentError("LoadDocumentHtml: there is no browser page.");
+    waitWhileLoading(page);
+
+    bool designMode = false;
+    if (!neverLoaded(page)) {
+        const std::optional<QVariant> mode =
+            runJavaScriptAndWait(page, QStringLiteral("document.designMode"), kScriptTimeout);
+        designMode = mode && mode->toString() == QLatin1String("on");
+    }
+
+    QUrl base = page->url();
+    if (base.isEmpty())
+        base = QUrl(QStringLiteral("about:blank"));
+
+    QPointer<QWebEnginePage> guard(page);
+    bool finished = false;
+    bool ok = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool success) {
+            finished = true;
+            ok = success;
+        });
+    page->setHtml(normaliseLineEnds(text), base);
+    waitUntil([&] { return finished || !guard; }, kLoadTimeout);
+    QObject::disconnect(connection);
+
+    if (!guard)
+        throw HtmlDocumentError("LoadDocumentHtml: the browser page went away.");
+    if (!finished)
+        throw HtmlDocumentError("LoadDocumentHtml: the document did not finish loading.");
+    if (!ok)
+        throw HtmlDocumentError("LoadDocumentHtml: the browser refused the document "
+                                "(it may be too large).");
+    if (designMode)
+        runChecked(page, QStringLiteral("document.designMode = 'on'; return '';"),
+                   "LoadDocumentHtml");
+}
+
+QString GetDocumentHtml(QWebEnginePage *page)
+{
+    if (!page || neverLoaded(page))
+        return {};
+    const std::optional<QVariant> result =
+        runJavaScriptAndWait(page,
+                             QStringLiteral("(function () { var root = document.documentElement;"
+                                            " return root ? root.outerHTML : ''; })()"),
+                             kScriptTimeout);
+    if (!result || result->typeId() != QMetaType::QString)
+        return {};
+    return result->toString();
+}
+
+void InsertHtmlAtCaret(QWebEngineView *view, const QString &fragment)
+{
+    InsertHtmlAtCaret(view ? view->page() : nullptr, fragment);
+}
+
+void WrapSelection(QWebEngineView *view, const QString &pattern)
+{
+    WrapSelection(view ? view->page() : nullptr, pattern);
+}
+
+void LoadDocumentHtml(QWebEngineView *view, const QString &text)
+{
+    LoadDocumentHtml(view ? view->page() : nullptr, text);
+}
+
+QString GetDocumentHtml(QWebEngineView *view)
+{
+    return GetDocumentHtml(view ? view->page() : nullptr);
+}
+
+QString StripTags(const QString &text)
+{
+    // One pass from the left removes the same runs as removing them
+    // repeatedly: what follows a removed run was never inside a run.
+    QString result;
+    result.reserve(text.size());
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), pos);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1Char('>'), open + 1);
+        if (close < 0)
+            break;
+        result += QStringView(text).mid(pos, open - pos);
+        pos = close + 1;
+    }
+    result += QStringView(text).mid(pos);
+    return result;
+}
+
+QString formatWrapPattern(const QString &pattern, const QString &text)
+{
+    QString result;
+    result.reserve(pattern.size() + text.size());
+    bool filled = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar next = pattern.at(i + 1);
+            if (next == QLatin1Char('%')) {
+                result += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+            if (next == QLatin1Char('s') && !filled) {
+                result += text;
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
+
+QString normaliseLineEnds(const QString &text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            result += QLatin1String("\r\n");
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+} // namespace quorvel

@@ -1,0 +1,82 @@
+#include "TWebbrowser.h"
+
+#include "BrowserPage.h"
+
+#include <QWebEngineHistory>
+
+namespace quorvel {
+
+TWebbrowser::TWebbrowser(QWidget *parent) : QWebEngineView(parent), m_page(new BrowserPage(this))
+{
+    // Signals carry the reporting browser; queued connections and spies need the type.
+    qRegisterMetaType<TWebbrowser *>();
+    setPage(m_page);
+
+    connect(m_page, &QWebEnginePage::loadStarted, this,
+            [this] { m_readyState = ReadyState::Loading; });
+    connect(m_page, &QWebEnginePage::loadProgress, this,
+            [this](int progress) { emit progressChanged(this, progress, 100); });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        // A failed load still leaves a finished (error) document behind.
+        m_readyState = ReadyState::Complete;
+        emit statusTextChanged(this, ok ? tr("Done") : tr("The page could not be loaded"));
+        emitHistoryState();
+        emit downloadComplete(this);
+        if (ok)
+            emit documentComplete(this, url());
+    });
+    connect(m_page, &QWebEnginePage::linkHovered, this,
+            [this](const QString &link) { emit statusTextChanged(this, link); });
+    connect(m_page, &QWebEnginePage::titleChanged, this,
+            [this](const QString &title) { emit browserTitleChanged(this, title); });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &address) {
+        emitHistoryState();
+        emit navigateComplete(this, address);
+    });
+    connect(m_page, &QWebEnginePage::windowCloseRequested, this, &TWebbrowser::onCloseRequested);
+}
+
+TWebbrowser::~TWebbrowser() = default;
+
+void TWebbrowser::Navigate(const QString &address)
+{
+    m_lastNavigateAddress = address;
+    load(QUrl::fromUserInput(address));
+}
+
+QString TWebbrowser::locationUrl() const
+{
+    return url().toString();
+}
+
+bool TWebbrowser::canGoBack() const
+{
+    return history()->canGoBack();
+}
+
+bool TWebbrowser::canGoForward() const
+{
+    return history()->canGoForward();
+}
+
+TWebbrowser *TWebbrowser::createWindowFor()
+{
+    NewWindowRequest request;
+    request.requester = this;
+    emit newWindowRequested(&request);
+    return request.target;
+}
+
+void TWebbrowser::onCloseRequested()
+{
+    // The tab belongs to the writer, not to the page: keep it, show a blank page.
+    load(QUrl(QStringLiteral("about:blank")));
+    emit closeRequestedByPage(this);
+}
+
+void TWebbrowser::emitHistoryState()
+{
+    emit historyStateChanged(this, canGoBack(), canGoForward());
+}
+
+} // namespace quorvel
