@@ -1,1 +1,143 @@
-int main() { return 0; }
+// Runs the data layer at scale and prints one figure a line: "name value unit".
+#include "Scrambler.h"
+#include "SettingsFile.h"
+#include "TextFile.h"
+#include "Workspace.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int websiteCount = 10'000;
+constexpr int articleCount = 1'000;
+constexpr int repetitions = 3;
+
+double millisecondsOf(const std::function<void()> &work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+// The median of several runs, each on fresh data made by prepare (not timed).
+double medianMilliseconds(const std::function<void(const std::string &)> &prepare,
+                          const std::function<void(const std::string &)> &work)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < repetitions; ++i) {
+        QTemporaryDir dir;
+        std::string folder = dir.path().toStdString() + "/";
+        prepare(folder);
+        runs.push_back(millisecondsOf([&] { work(folder); }));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+void print(const char *name, double value, const char *unit)
+{
+    std::printf("%s %.2f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+void makeWebsites(const std::string &folder)
+{
+    SettingsFile settings(folder + "defualt.ini");
+    SettingsFile::Batch batch(settings);
+    Lines names;
+    for (int i = 0; i < websiteCount; ++i) {
+        std::string n = std::to_string(i);
+        names.push_back("Website " + n);
+        settings.writeString(n, "url", "https://site" + n + ".example.com/submit-article");
+        settings.writeString(n, "User", "writer" + n);
+        settings.writeString(n, "JMPassword", ScrambleText("password-" + n));
+    }
+    batch.commit();
+    SaveListToFile(names, folder + "SDUrl.txt");
+}
+
+void makeArticles(const std::string &folder)
+{
+    Workspace workspace(folder);
+    ArticleStore &articles = workspace.articles();
+    Lines names;
+    std::string body;
+    while (body.size() < 10 * 1024)
+        body += "<p>A paragraph of the article body, long enough to look real.</p>\n";
+    body.resize(10 * 1024 - 2);
+    SettingsFile::Batch batch(workspace.settings());
+    for (int i = 0; i < articleCount; ++i) {
+        std::string n = std::to_string(i);
+        names.push_back("Article " + n);
+        workspace.settings().writeString("defualt", articles.titleKey(n), "Title " + n);
+        for (int c = 1; c <= shortClauseCount; ++c) {
+            std::string section = articles.clauseSection(n);
+            workspace.settings().writeString(section, "ShowClause" + std::to_string(c), "clause");
+            workspace.settings().writeString(section, "ShowClauseDisplay" + std::to_string(c),
+                                             "name");
+        }
+        SaveListToFile(splitLines(body), articles.contentFilePath(n));
+        for (int j = 1; j <= detailClauseCount; ++j)
+            SaveListToFile(splitLines(body), articles.detailFilePath(n, j));
+    }
+    batch.commit();
+    SaveListToFile(names, folder + "articles.txt");
+}
+
+} // namespace
+
+int main()
+{
+    double rewrite = medianMilliseconds(makeWebsites, [](const std::string &folder) {
+        SettingsFile settings(folder + "defualt.ini");
+        settings.writeString("defualt", "SiteInd", "1");
+    });
+    print("settings-rewrite-10000", rewrite, "ms");
+
+    double removeWebsite = medianMilliseconds(makeWebsites, [](const std::string &folder) {
+        Workspace workspace(folder);
+        workspace.loadNames();
+        workspace.websites().selection()->selectOnly(0);
+        workspace.websites().RemoveSelectedWebsites();
+    });
+    print("remove-first-website-10000", removeWebsite, "ms");
+    print("remove-first-website-10000-ratio", removeWebsite / rewrite, "x");
+
+    double load = medianMilliseconds(makeWebsites, [](const std::string &folder) {
+        Workspace workspace(folder);
+        workspace.loadNames();
+        workspace.websites().SelectWebsite(websiteCount / 2);
+    });
+    print("load-workspace-10000", load, "ms");
+
+    double copy = medianMilliseconds(makeArticles, [](const std::string &folder) {
+        std::filesystem::create_directory(folder + "copy");
+        for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with("html") || name.starts_with("Content"))
+                std::filesystem::copy_file(entry.path(), folder + "copy/" + name);
+        }
+    });
+    print("copy-article-files-1000", copy, "ms");
+
+    double removeArticle = medianMilliseconds(makeArticles, [](const std::string &folder) {
+        Workspace workspace(folder);
+        workspace.loadNames();
+        workspace.articles().selection()->selectOnly(0);
+        workspace.articles().RemoveSelectedArticles();
+    });
+    print("remove-first-article-1000", removeArticle, "ms");
+    print("remove-first-article-1000-ratio", removeArticle / copy, "x");
+    return 0;
+}

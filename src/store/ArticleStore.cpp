@@ -162,23 +162,23 @@ void ArticleStore::SaveCurrentArticle()
 void ArticleStore::CommitArticle(bool update)
 {
     int index = currentIndex();
+    Lines names = m_names.names();
     if (update) {
         if (index < 0 || index >= m_names.count())
             return;
-        m_names.rename(index, m_current.name);
+        names[static_cast<size_t>(index)] = m_current.name;
     } else {
-        m_names.append(m_current.name);
-        index = m_names.count() - 1;
+        names.push_back(m_current.name);
+        index = m_names.count();
     }
+    SaveListToFile(names, namesFilePath());
+    if (update)
+        m_names.rename(index, m_current.name);
+    else
+        m_names.append(m_current.name);
     m_selection.selectOnly(index);
-    SaveListToFile(m_names.names(), namesFilePath());
     emit clausesChanged();
     SaveCurrentArticle();
-}
-
-void ArticleStore::copyTextFile(const std::string &from, const std::string &to)
-{
-    SaveListToFile(loadLines(from), to);
 }
 
 void ArticleStore::moveArticle(int from, int to)
@@ -189,9 +189,11 @@ void ArticleStore::moveArticle(int from, int to)
     for (const std::string &key : keys)
         m_settings.copyKey(clauseSection(source), key, clauseSection(target), key);
     m_settings.copyKey(titleSection, titleKey(source), titleSection, titleKey(target));
-    copyTextFile(contentFilePath(source), contentFilePath(target));
+    // The files are renamed rather than copied: the source position is overwritten by the
+    // next article anyway, and a rename moves a file of any size atomically.
+    moveFileOver(contentFilePath(source), contentFilePath(target));
     for (int j = 1; j <= detailClauseCount; ++j)
-        copyTextFile(detailFilePath(source, j), detailFilePath(target, j));
+        moveFileOver(detailFilePath(source, j), detailFilePath(target, j));
 }
 
 void ArticleStore::RemoveSelectedArticles()
@@ -206,8 +208,10 @@ void ArticleStore::RemoveSelectedArticles()
             moveArticle(i, i - 1);
         batch.commit();
     }
+    Lines remaining = m_names.names();
+    remaining.erase(remaining.begin() + selected);
+    SaveListToFile(remaining, namesFilePath());
     m_names.removeRowsAt({selected});
-    SaveListToFile(m_names.names(), namesFilePath());
     SelectArticle(selected - 1);
 }
 

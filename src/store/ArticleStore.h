@@ -65,7 +65,6 @@ private:
     // the list has entries but none is selected.
     std::optional<std::string> currentKey() const;
     void moveArticle(int from, int to);
-    void copyTextFile(const std::string &from, const std::string &to);
 
     SettingsFile &m_settings;
     std::string m_dataFolder;

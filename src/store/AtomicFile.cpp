@@ -2,8 +2,11 @@
 
 #include "StoreError.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +56,24 @@ std::string baseNameOf(const std::string &path)
 {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Temporary files are named ".<file name>.XXXXXX", where mkostemp fills in the Xs.
+constexpr size_t uniqueSuffixLength = 6;
+
+std::string temporaryPattern(const std::string &path)
+{
+    return folderOf(path) + "/." + baseNameOf(path) + "." + std::string(uniqueSuffixLength, 'X');
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    if (name.size() < uniqueSuffixLength + 3 || name.front() != '.')
+        return false;
+    std::string_view suffix = name.substr(name.size() - uniqueSuffixLength);
+    return name[name.size() - uniqueSuffixLength - 1] == '.' &&
+           std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 mode_t modeForNewFile(const std::string &path)
@@ -112,7 +133,7 @@ std::optional<std::string> readWholeFile(const std::string &path)
 
 void writeFileAtomically(const std::string &path, std::string_view bytes)
 {
-    std::string temporary = folderOf(path) + "/." + baseNameOf(path) + ".XXXXXX";
+    std::string temporary = temporaryPattern(path);
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throw StoreError(describeErrno("Cannot create a file beside", path, errno));
@@ -138,10 +159,31 @@ void removeFile(const std::string &path)
         throw StoreError(describeErrno("Cannot delete", path, errno));
 }
 
+void moveFileOver(const std::string &from, const std::string &to)
+{
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return;
+    if (errno != ENOENT)
+        throw StoreError(describeErrno("Cannot move", from, errno));
+    removeFile(to);
+}
+
 bool fileExists(const std::string &path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void removeStaleTemporaryFiles(const std::string &folder)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isTemporaryName(entry->d_name))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 DeferredSync::DeferredSync(std::string folder) : m_folder(std::move(folder))

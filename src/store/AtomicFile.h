@@ -19,7 +19,14 @@ void writeFileAtomically(const std::string &path, std::string_view bytes);
 // Deletes the file; a file that is already gone is fine. Throws StoreError on failure.
 void removeFile(const std::string &path);
 
+// Puts the file in the place of another in one atomic rename; when the source is missing,
+// the destination is deleted instead. Throws StoreError on failure.
+void moveFileOver(const std::string &from, const std::string &to);
+
 bool fileExists(const std::string &path);
+
+// Deletes the temporary files that writes interrupted by a crash left in the folder.
+void removeStaleTemporaryFiles(const std::string &folder);
 
 // While one of these lives, atomic writes skip their own flush to the disk; the outermost
 // one flushes the file system of its folder once when it ends. Bulk operations that write

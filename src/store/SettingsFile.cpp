@@ -40,8 +40,8 @@ bool headerName(std::string_view line, std::string &name)
     if (line.empty() || line.front() != '[')
         return false;
     auto close = line.rfind(']');
-    auto inner = close == std::string_view::npos || close == 0 ? line.substr(1)
-                                                                : line.substr(1, close - 1);
+    auto inner =
+        close == std::string_view::npos || close == 0 ? line.substr(1) : line.substr(1, close - 1);
     name = lowerCase(trimBlanks(inner));
     return true;
 }
@@ -155,9 +155,9 @@ std::string SettingsFile::readString(std::string_view section, std::string_view 
                                      std::string_view defaultValue) const
 {
     const Line *line = findLine(section, key);
-    std::string value = line ? decodeSettingsValue(std::string_view(line->text).substr(
-                                   line->text.find('=') + 1))
-                             : std::string(defaultValue);
+    std::string value =
+        line ? decodeSettingsValue(std::string_view(line->text).substr(line->text.find('=') + 1))
+             : std::string(defaultValue);
     if (value.size() > maxStringLength)
         value.resize(maxStringLength);
     return value;
@@ -173,8 +173,7 @@ int SettingsFile::readInteger(std::string_view section, std::string_view key,
     return defaultValue;
 }
 
-bool SettingsFile::readBool(std::string_view section, std::string_view key,
-                            bool defaultValue) const
+bool SettingsFile::readBool(std::string_view section, std::string_view key, bool defaultValue) const
 {
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }

@@ -35,8 +35,8 @@ public:
     void deleteKey(std::string_view section, std::string_view key);
     // Copies the stored value exactly, whatever its length; a missing key is deleted at the
     // destination, so its default still applies there.
-    void copyKey(std::string_view fromSection, std::string_view fromKey,
-                 std::string_view toSection, std::string_view toKey);
+    void copyKey(std::string_view fromSection, std::string_view fromKey, std::string_view toSection,
+                 std::string_view toKey);
 
     // Groups the writes of one operation into one replacement of the file. commit() writes
     // and reports failures; a batch left by an exception still writes what was done before.

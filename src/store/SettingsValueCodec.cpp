@@ -32,8 +32,8 @@ std::string_view trimBlanks(std::string_view text)
 
 bool needsEscapes(std::string_view value)
 {
-    return value.starts_with(escapeMarker) || value.find_first_of(std::string_view("\r\n\0", 3)) !=
-                                                  std::string_view::npos;
+    return value.starts_with(escapeMarker) ||
+           value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 bool needsQuotes(std::string_view value)
@@ -48,11 +48,20 @@ std::string escaped(std::string_view value)
     out += escapeMarker;
     for (char c : value) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\0': out += "\\0"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        default:
+            out += c;
         }
     }
     out += '"';
@@ -69,10 +78,18 @@ std::string unescaped(std::string_view body)
             continue;
         }
         switch (body[++i]) {
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case '0': out += '\0'; break;
-        case '\\': out += '\\'; break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case '0':
+            out += '\0';
+            break;
+        case '\\':
+            out += '\\';
+            break;
         default:
             out += '\\';
             out += body[i];

@@ -4,6 +4,8 @@
 #include "SettingsFile.h"
 #include "StringUtil.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -79,16 +81,21 @@ void WebsiteStore::LoadCurrentWebsite()
 void WebsiteStore::CommitWebsite(bool update)
 {
     int index = currentIndex();
+    Lines names = m_names.names();
     if (update) {
         if (index < 0 || index >= m_names.count())
             return;
-        m_names.rename(index, m_current.siteName);
+        names[static_cast<size_t>(index)] = m_current.siteName;
     } else {
-        m_names.append(m_current.siteName);
-        index = m_names.count() - 1;
+        names.push_back(m_current.siteName);
+        index = m_names.count();
     }
+    SaveListToFile(names, namesFilePath());
+    if (update)
+        m_names.rename(index, m_current.siteName);
+    else
+        m_names.append(m_current.siteName);
     m_selection.selectOnly(index);
-    SaveListToFile(m_names.names(), namesFilePath());
 
     std::string section = sectionOf(index);
     SettingsFile::Batch batch(m_settings);
@@ -128,9 +135,15 @@ void WebsiteStore::RemoveSelectedWebsites()
     }
     batch.commit();
 
-    int first = selected.front();
+    Lines remaining;
+    for (int i = 0; i < m_names.count(); ++i) {
+        if (!std::binary_search(selected.begin(), selected.end(), i))
+            remaining.push_back(m_names.name(i));
+    }
+    SaveListToFile(remaining, namesFilePath());
     m_names.removeRowsAt(selected);
-    SaveListToFile(m_names.names(), namesFilePath());
+
+    int first = selected.front();
     if (first < m_names.count()) {
         SelectWebsite(first);
     } else {

@@ -1,5 +1,7 @@
 #include "Workspace.h"
 
+#include "AtomicFile.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +12,7 @@ Workspace::Workspace(std::string dataFolder)
       m_settings(m_dataFolder + "defualt.ini"), m_websites(m_settings, m_dataFolder),
       m_articles(m_settings, m_dataFolder)
 {
+    removeStaleTemporaryFiles(m_dataFolder);
 }
 
 void Workspace::loadNames()
