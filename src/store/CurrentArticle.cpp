@@ -1,15 +1,17 @@
 #include "CurrentArticle.h"
 
+#include "InterfaceTexts.h"
+
 namespace quorvel {
 
 std::string defaultShortClauseName(int number)
 {
-    return "Phrases" + std::to_string(number);
+    return texts::phrases + std::to_string(number);
 }
 
 std::string defaultDetailClauseName(int number)
 {
-    return "Paragraph" + std::to_string(number);
+    return texts::paragraph + std::to_string(number);
 }
 
 std::string shortClauseShortcut(int number)
