@@ -131,7 +131,7 @@ void BrowserTabs::adoptActiveBrowser()
 void BrowserTabs::navigateCurrent(const QString &address)
 {
     if (m_currentBrowser)
-        m_currentBrowser->Navigate(address);
+        m_currentBrowser->navigate(address);
 }
 
 TWebbrowser *BrowserTabs::openTabForNewWindow(TWebbrowser *requester)

@@ -72,7 +72,8 @@ QString runChecked(QWebEnginePage *page, const QString &script, const char *oper
                                            "'error: ' + e; } })()")
                                 .arg(script);
     const std::optional<QVariant> result = runJavaScriptAndWait(page, wrapped, kScriptTimeout);
-    if (!result)
+    // Every script here answers with a text; anything else means it did not run.
+    if (!result || result->typeId() != QMetaType::QString)
         throw HtmlDocumentError(std::string(operation) + ": the page did not answer.");
     return result->toString();
 }
@@ -99,6 +100,8 @@ void waitWhileLoading(QWebEnginePage *page)
 
 void InsertHtmlAtCaret(QWebEnginePage *page, const QString &fragment)
 {
+    if (page && neverLoaded(page))
+        throw HtmlDocumentError("InsertHtmlAtCaret: the browser has no document.");
     const QString script =
         QString::fromUtf8(kInsertFunction) +
         QStringLiteral("return quorvelInsertHtml(%1, null);").arg(jsString(fragment));
@@ -113,6 +116,8 @@ void WrapSelection(QWebEnginePage *page, const QString &pattern)
     const QVariant selected = [&] {
         if (!page)
             throw HtmlDocumentError("WrapSelection: there is no browser page.");
+        if (neverLoaded(page))
+            return QVariant(); // no document, so nothing is selected
         const std::optional<QVariant> result = runJavaScriptAndWait(page, QStringLiteral(R"JS(
 (function () {
     window.quorvelWrapRange = null;
@@ -176,8 +181,9 @@ void LoadDocumentHtml(QWebEnginePage *page, const QString &text)
         throw HtmlDocumentError("LoadDocumentHtml: the browser refused the document "
                                 "(it may be too large).");
     if (designMode)
-        runChecked(page, QStringLiteral("document.designMode = 'on'; return '';"),
-                   "LoadDocumentHtml");
+        throwIfError(runChecked(page, QStringLiteral("document.designMode = 'on'; return '';"),
+                                "LoadDocumentHtml"),
+                     "LoadDocumentHtml");
 }
 
 QString GetDocumentHtml(QWebEnginePage *page)

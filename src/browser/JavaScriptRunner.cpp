@@ -34,6 +34,7 @@ std::optional<QVariant> runJavaScriptAndWait(QWebEnginePage *page, const QString
     if (!page || QCoreApplication::closingDown())
         return std::nullopt;
 
+    QPointer<QWebEnginePage> guard(page);
     QEventLoop loop;
     auto pending = std::make_shared<PendingResult>();
     pending->loop = &loop;
@@ -42,7 +43,8 @@ std::optional<QVariant> runJavaScriptAndWait(QWebEnginePage *page, const QString
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    if (qApp)
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
 
     page->runJavaScript(script, worldId(world), [pending](const QVariant &result) {
         pending->arrived = true;
@@ -55,7 +57,9 @@ std::optional<QVariant> runJavaScriptAndWait(QWebEnginePage *page, const QString
         timer.start(timeout);
         loop.exec();
     }
-    if (!pending->arrived)
+    // A page being destroyed answers its pending scripts with nothing; that
+    // is no result.
+    if (!pending->arrived || !guard)
         return std::nullopt;
     return pending->value;
 }
@@ -68,7 +72,8 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    if (qApp)
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     // The predicate may depend on anything, so it is checked on each pass.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {

@@ -38,7 +38,7 @@ TWebbrowser::TWebbrowser(QWidget *parent) : QWebEngineView(parent), m_page(new B
 
 TWebbrowser::~TWebbrowser() = default;
 
-void TWebbrowser::Navigate(const QString &address)
+void TWebbrowser::navigate(const QString &address)
 {
     m_lastNavigateAddress = address;
     load(QUrl::fromUserInput(address));

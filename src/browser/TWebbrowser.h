@@ -42,7 +42,7 @@ public:
     // Loads the address. The text is handed over as typed; turning a
     // typed host name or path into a URL is the engine's fix-up (as a
     // stand-alone browser's address bar does it).
-    void Navigate(const QString &address);
+    void navigate(const QString &address);
     QString lastNavigateAddress() const { return m_lastNavigateAddress; }
 
     // The address shown (the engine's current URL), as text.

@@ -303,8 +303,12 @@ void BrowserTabsTest::currentBrowserFollowsTheActiveTabWhenRefreshed()
     QCOMPARE(m_tabs->currentBrowser(), first);
     QCOMPARE(refreshed.last().at(0).value<TWebbrowser *>(), first);
 
-    m_tabs->navigateCurrent(fixtureUrl(QStringLiteral("target.html")).toString());
-    QCOMPARE(first->lastNavigateAddress(), fixtureUrl(QStringLiteral("target.html")).toString());
+    // The address goes to the browser as typed; the engine's fix-up makes the URL.
+    const QString typed = QStringLiteral("  ") +
+                          fixtureUrl(QStringLiteral("target.html")).toLocalFile() +
+                          QStringLiteral("  ");
+    m_tabs->navigateCurrent(typed);
+    QCOMPARE(first->lastNavigateAddress(), typed);
     QTRY_COMPARE(first->url(), fixtureUrl(QStringLiteral("target.html")));
 }
 

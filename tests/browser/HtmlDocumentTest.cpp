@@ -28,7 +28,8 @@ private slots:
     void loadAndGetDocumentHtmlRoundTrip();
     void loadKeepsDesignMode();
     void loadRefusedByTheEngineIsReported();
-    void getDocumentHtmlOfNeverLoadedBrowserIsEmpty();
+    void neverLoadedBrowser();
+    void waitForScriptEndsWithoutAnAnswer();
 
 private:
     QString paragraphHtml(const QString &id);
@@ -223,7 +224,7 @@ void HtmlDocumentTest::loadRefusedByTheEngineIsReported()
     QVERIFY_THROWS_EXCEPTION(HtmlDocumentError, LoadDocumentHtml(m_browser.get(), huge));
 }
 
-void HtmlDocumentTest::getDocumentHtmlOfNeverLoadedBrowserIsEmpty()
+void HtmlDocumentTest::neverLoadedBrowser()
 {
     TWebbrowser fresh;
     fresh.resize(200, 200);
@@ -231,10 +232,31 @@ void HtmlDocumentTest::getDocumentHtmlOfNeverLoadedBrowserIsEmpty()
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QCOMPARE(GetDocumentHtml(&fresh), QString());
     QCOMPARE(GetDocumentHtml(static_cast<QWebEngineView *>(nullptr)), QString());
+    WrapSelection(&fresh, QStringLiteral("[%s]")); // nothing selected: nothing happens
+    QVERIFY_THROWS_EXCEPTION(HtmlDocumentError, InsertHtmlAtCaret(&fresh, QStringLiteral("x")));
 
     // Loading into a browser that never showed a page gives it a document.
     LoadDocumentHtml(&fresh, QStringLiteral("<p>first words</p>"));
     QVERIFY(GetDocumentHtml(&fresh).contains(QStringLiteral("<p>first words</p>")));
+}
+
+void HtmlDocumentTest::waitForScriptEndsWithoutAnAnswer()
+{
+    const QString busy = QStringLiteral(
+        "(function () { var t = Date.now(); while (Date.now() - t < 1500) {} return 1; })()");
+
+    // The time bound ends the wait for a page that is too busy to answer.
+    QVERIFY(!runJavaScriptAndWait(m_browser->page(), busy, std::chrono::milliseconds(100)));
+
+    // A browser destroyed during the wait (its tab closed) ends it too.
+    auto doomed = new TWebbrowser;
+    doomed->show();
+    QVERIFY(loadAndWait(doomed, fixtureUrl(QStringLiteral("editor.html"))));
+    QTimer::singleShot(100, doomed, [doomed] { delete doomed; });
+    QVERIFY(!runJavaScriptAndWait(doomed->page(), busy, std::chrono::seconds(30)));
+
+    // Afterwards the first page answers again.
+    QTRY_COMPARE(runInPage(m_browser.get(), QStringLiteral("1 + 1")).toInt(), 2);
 }
 
 QUORVEL_BROWSER_TEST_MAIN(HtmlDocumentTest)
