@@ -1,0 +1,517 @@
+#include "ContentEditor.h"
+
+#include "ContentTabWidget.h"
+#include "HtmlDocument.h"
+#include "InterfaceTexts.h"
+#include "JavaScriptRunner.h"
+#include "Markup.h"
+#include "TWebbrowser.h"
+#include "ToolbarIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+namespace quorvel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QColor kPanelBackground(0xF5, 0xFA, 0xFE);
+const QColor kTitleBackground(0xF7, 0xFF, 0xEE);
+const QColor kHighlightBackground(0, 128, 0);
+constexpr int kTitleRowHeight = 41;
+constexpr int kSaveAreaWidth = 178;
+constexpr int kToolbarHeight = 29;
+
+const QStringList kFontSizes = {
+    QStringLiteral("Font Size"), QStringLiteral("10px"), QStringLiteral("12px"),
+    QStringLiteral("14px"),      QStringLiteral("16px"), QStringLiteral("18px"),
+    QStringLiteral("20px"),      QStringLiteral("22px"), QStringLiteral("24px"),
+    QStringLiteral("32px"),      QStringLiteral("48px"), QStringLiteral("64px")};
+
+bool isWithin(const QWidget *widget, const QWidget *container)
+{
+    return widget && (widget == container || container->isAncestorOf(widget));
+}
+
+bool isSelectAllKey(const QEvent *event)
+{
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->key() == Qt::Key_A &&
+           (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+               Qt::ControlModifier;
+}
+
+template <typename Widget> Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A flat toolbar button that leaves the keyboard focus where it is, so the
+// design surface keeps its selection and caret while the button is used.
+QToolButton *flatButton(QWidget *parent, const char *name)
+{
+    auto *button = named(new QToolButton(parent), name);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+std::optional<QColor> askForColor(QWidget *parent)
+{
+    const QColor color = QColorDialog::getColor(Qt::black, parent);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+} // namespace
+
+ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(askForColor)
+{
+    setObjectName(QStringLiteral("PnlPostEditor"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(createTitleRow());
+
+    m_pageControlContent = named(new ContentTabWidget(this), "PageControlContent");
+    m_tsDesign = createDesignPage();
+    m_tsSource = named(new QWidget, "TsSource");
+    m_mmContent = named(new QPlainTextEdit(m_tsSource), "MmContent");
+    m_mmContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_mmContent->setFont(QFont(QStringLiteral("Times New Roman")));
+    m_mmContent->installEventFilter(this);
+    auto *sourceLayout = new QVBoxLayout(m_tsSource);
+    sourceLayout->setContentsMargins(0, 0, 0, 0);
+    sourceLayout->addWidget(m_mmContent);
+    m_pageControlContent->addTab(m_tsDesign, QString::fromUtf8(texts::designPage));
+    m_pageControlContent->addTab(m_tsSource, QString::fromUtf8(texts::sourcePage));
+    layout->addWidget(m_pageControlContent, 1);
+
+    createEditMenu();
+
+    connect(m_pageControlContent, &QTabWidget::currentChanged, this,
+            &ContentEditor::PageControlContentChange);
+    connect(qApp, &QApplication::focusChanged, this, &ContentEditor::onFocusChanged);
+
+    // Every document shown on the surface is editable, whatever loaded it.
+    connect(m_wbContent, &TWebbrowser::downloadComplete, this, [this] { m_surfaceReady = true; });
+    connect(m_wbContent, &TWebbrowser::documentComplete, this, [this] {
+        m_wbContent->page()->runJavaScript(QStringLiteral("document.designMode = 'on';"),
+                                           QWebEngineScript::ApplicationWorld);
+    });
+    m_wbContent->navigate(QStringLiteral("about:blank"));
+}
+
+ContentEditor::~ContentEditor() = default;
+
+QWidget *ContentEditor::createTitleRow()
+{
+    m_titleRow = new QWidget(this);
+    m_titleRow->setFixedHeight(kTitleRowHeight);
+    m_titleRow->setAutoFillBackground(true);
+    QPalette rowPalette = m_titleRow->palette();
+    rowPalette.setColor(QPalette::Window, kPanelBackground);
+    m_titleRow->setPalette(rowPalette);
+    m_titleRow->installEventFilter(this);
+
+    m_lblArtTitle =
+        named(new QLabel(QString::fromUtf8(texts::postTitle), m_titleRow), "LblArtTitle");
+    m_lblArtTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_lblTitleShortcut =
+        named(new QLabel(QStringLiteral("(Ctrl+F1)"), m_titleRow), "LblTitleShortcut");
+    QPalette red = m_lblTitleShortcut->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_lblTitleShortcut->setPalette(red);
+
+    m_edtArticleTitle = named(new QLineEdit(m_titleRow), "EdtArticleTitle");
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    m_edtArticleTitle->setFont(courier);
+    QPalette titlePalette = m_edtArticleTitle->palette();
+    titlePalette.setColor(QPalette::Base, kTitleBackground);
+    m_edtArticleTitle->setPalette(titlePalette);
+
+    m_btnSaveHtml = flatButton(m_titleRow, "BtnSaveHtml");
+    m_btnSaveHtml->setIcon(QIcon(QStringLiteral(":/editor/btnsave.png")));
+    m_btnSaveHtml->setIconSize(QSize(105, 32));
+    m_btnSaveHtml->setToolTip(tr("Save the title and content"));
+    connect(m_btnSaveHtml, &QToolButton::clicked, this, &ContentEditor::saveRequested);
+
+    layOutTitleRow();
+    return m_titleRow;
+}
+
+void ContentEditor::layOutTitleRow()
+{
+    const int width = m_titleRow->width();
+    m_lblArtTitle->setGeometry(4, 12, 64, 20);
+    m_lblTitleShortcut->setGeometry(70, 12, 68, 20);
+    m_edtArticleTitle->setGeometry(140, 10, std::max(60, width - 140 - kSaveAreaWidth - 4), 25);
+    m_btnSaveHtml->setGeometry(width - kSaveAreaWidth + (kSaveAreaWidth - 109) / 2, 3, 109, 35);
+}
+
+QWidget *ContentEditor::createDesignPage()
+{
+    auto *page = named(new QWidget, "TsDesign");
+    auto *toolbar = new QWidget(page);
+    toolbar->setFixedHeight(kToolbarHeight);
+
+    m_btnB = flatButton(toolbar, "BtnB");
+    m_btnB->setText(QStringLiteral("B"));
+    QFont bold = m_btnB->font();
+    bold.setBold(true);
+    m_btnB->setFont(bold);
+    m_btnB->setToolTip(tr("Bold"));
+    m_btnB->setGeometry(6, 2, 18, 22);
+    connect(m_btnB, &QToolButton::clicked, this, &ContentEditor::BtnBClick);
+
+    m_btnColor = flatButton(toolbar, "BtnColor");
+    m_btnColor->setIcon(colorToolIcon());
+    m_btnColor->setToolTip(tr("Text colour"));
+    m_btnColor->setGeometry(29, 2, 23, 22);
+    connect(m_btnColor, &QToolButton::clicked, this, &ContentEditor::BtnColorClick);
+
+    m_btnAddLink = flatButton(toolbar, "BtnAddLink");
+    m_btnAddLink->setIcon(linkToolIcon());
+    m_btnAddLink->setToolTip(tr("Insert a link"));
+    m_btnAddLink->setGeometry(59, 2, 23, 22);
+    connect(m_btnAddLink, &QToolButton::clicked, this, &ContentEditor::addLinkRequested);
+
+    m_btnImage = flatButton(toolbar, "BtnImage");
+    m_btnImage->setIcon(imageToolIcon());
+    m_btnImage->setToolTip(tr("Insert an image"));
+    m_btnImage->setGeometry(85, 2, 42, 22);
+    connect(m_btnImage, &QToolButton::clicked, this, &ContentEditor::addImageRequested);
+    setInsertButtonsEnabled(false);
+
+    m_cbFontSize = named(new QComboBox(toolbar), "CbFontSize");
+    m_cbFontSize->addItems(kFontSizes);
+    m_cbFontSize->setCurrentIndex(1);
+    m_cbFontSize->setFocusPolicy(Qt::NoFocus);
+    m_cbFontSize->setGeometry(135, 2, 89, 22);
+    connect(m_cbFontSize, &QComboBox::activated, this, &ContentEditor::CbFontSizeChange);
+
+    m_btnPreview = flatButton(toolbar, "BtnPreview");
+    m_btnPreview->setIcon(QIcon(QStringLiteral(":/editor/BtnPreview.png")));
+    m_btnPreview->setIconSize(QSize(100, 27));
+    m_btnPreview->setToolTip(tr("Preview"));
+    m_btnPreview->setGeometry(230, 1, 100, 27);
+    connect(m_btnPreview, &QToolButton::clicked, this, &ContentEditor::BtnPreviewClick);
+
+    m_wbContent = named(new TWebbrowser(page), "WbContent");
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_wbContent, 1);
+    return page;
+}
+
+void ContentEditor::createEditMenu()
+{
+    m_pmEditWB = named(new QMenu(this), "PmEditWB");
+    m_cut2 = named(m_pmEditWB->addAction(tr("&Cut")), "Cut2");
+    m_copy2 = named(m_pmEditWB->addAction(tr("&Copy")), "Copy2");
+    m_paste2 = named(m_pmEditWB->addAction(tr("&Paste")), "Paste2");
+    m_selectAll2 = named(m_pmEditWB->addAction(tr("&Select All")), "SelectAll2");
+    connect(m_cut2, &QAction::triggered, this, &ContentEditor::Cut2Click);
+    connect(m_copy2, &QAction::triggered, this, &ContentEditor::Copy2Click);
+    connect(m_paste2, &QAction::triggered, this, &ContentEditor::Paste2Click);
+    connect(m_selectAll2, &QAction::triggered, this, &ContentEditor::SelectAll2Click);
+
+    for (QWidget *target :
+         {static_cast<QWidget *>(m_wbContent), static_cast<QWidget *>(m_mmContent)}) {
+        target->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(target, &QWidget::customContextMenuRequested, this,
+                [this, target](const QPoint &pos) { m_pmEditWB->popup(target->mapToGlobal(pos)); });
+    }
+}
+
+std::string ContentEditor::articleTitle() const
+{
+    return m_edtArticleTitle->text().toLocal8Bit().toStdString();
+}
+
+void ContentEditor::setArticleTitle(const std::string &title)
+{
+    m_edtArticleTitle->setText(QString::fromLocal8Bit(title));
+}
+
+std::string ContentEditor::sourceText() const
+{
+    return m_mmContent->toPlainText().toLocal8Bit().toStdString();
+}
+
+std::string ContentEditor::contentForSaving()
+{
+    // Stored as the engine wrote it; the cleaning is for the Source page only.
+    if (selectedPage() == DesignPage) {
+        if (const std::optional<QString> html = readDesignHtml())
+            setSourceLines(*html);
+    }
+    return sourceText();
+}
+
+void ContentEditor::loadContent(const std::string &html)
+{
+    setSourceLines(QString::fromLocal8Bit(html));
+    if (!loadIntoDesign(m_mmContent->toPlainText()) && selectedPage() == DesignPage) {
+        // The surface still shows the previous text; saving it from there would
+        // store that text under this article. The source text is the content now.
+        setSelectedPage(SourcePage);
+    }
+}
+
+int ContentEditor::selectedPage() const
+{
+    return m_pageControlContent->currentIndex();
+}
+
+void ContentEditor::setSelectedPage(int page)
+{
+    if (page != DesignPage && page != SourcePage)
+        return;
+    const bool restoring = m_restoringPage;
+    m_restoringPage = true;
+    m_pageControlContent->setCurrentIndex(page);
+    m_restoringPage = restoring;
+}
+
+void ContentEditor::setColorChooser(ColorChooser chooser)
+{
+    m_colorChooser = chooser ? std::move(chooser) : ColorChooser(askForColor);
+}
+
+void ContentEditor::insertHtmlAtCaret(const QString &fragment, bool focusSurface)
+{
+    try {
+        InsertHtmlAtCaret(m_wbContent, fragment);
+    } catch (const HtmlDocumentError &) {
+        return;
+    }
+    if (focusSurface)
+        m_wbContent->setFocus(Qt::OtherFocusReason);
+}
+
+void ContentEditor::setInsertButtonsEnabled(bool enabled)
+{
+    m_btnAddLink->setEnabled(enabled);
+    m_btnImage->setEnabled(enabled);
+}
+
+void ContentEditor::BtnBClick()
+{
+    wrapSelection(QStringLiteral("<font style=\"font-weight:Bold\">%s</font>"));
+}
+
+void ContentEditor::BtnColorClick()
+{
+    const std::optional<QColor> color = m_colorChooser(this);
+    if (!color)
+        return;
+    wrapSelection(QStringLiteral("<font style=\"color:") + ColorToHtmlHex(*color, true) +
+                  QStringLiteral("\">%s</font>"));
+}
+
+void ContentEditor::CbFontSizeChange(int index)
+{
+    // Item 0 is the list's heading, not a size.
+    if (index <= 0 || index >= m_cbFontSize->count())
+        return;
+    wrapSelection(QStringLiteral("<font style=\"font-size:") + m_cbFontSize->itemText(index) +
+                  QStringLiteral("\">%s</font>"));
+}
+
+void ContentEditor::BtnPreviewClick()
+{
+    if (const std::optional<QString> html = readDesignHtml()) {
+        QStringList lines = splitTextLines(*html);
+        CleanGeneratorMarkup(lines);
+        m_mmContent->setPlainText(joinTextLines(lines));
+    }
+    emit previewRequested(m_mmContent->toPlainText());
+}
+
+void ContentEditor::surfaceCommand(int action)
+{
+    // The engine runs editing commands in the focused frame only.
+    if (!isWithin(QApplication::focusWidget(), m_wbContent))
+        m_wbContent->setFocus(Qt::OtherFocusReason);
+    m_wbContent->triggerPageAction(static_cast<QWebEnginePage::WebAction>(action));
+}
+
+void ContentEditor::Cut2Click()
+{
+    if (selectedPage() == DesignPage)
+        surfaceCommand(QWebEnginePage::Cut);
+    else
+        m_mmContent->cut();
+}
+
+void ContentEditor::Copy2Click()
+{
+    if (selectedPage() == DesignPage)
+        surfaceCommand(QWebEnginePage::Copy);
+    else
+        m_mmContent->copy();
+}
+
+void ContentEditor::Paste2Click()
+{
+    if (selectedPage() == DesignPage)
+        surfaceCommand(QWebEnginePage::Paste);
+    else
+        m_mmContent->paste();
+}
+
+void ContentEditor::SelectAll2Click()
+{
+    if (selectedPage() == DesignPage)
+        surfaceCommand(QWebEnginePage::SelectAll);
+    else
+        m_mmContent->selectAll();
+}
+
+bool ContentEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_titleRow && event->type() == QEvent::Resize) {
+        layOutTitleRow();
+    } else if (watched == m_mmContent) {
+        // Ctrl+A belongs to the source text, not to any shortcut of the window.
+        if (event->type() == QEvent::ShortcutOverride && isSelectAllKey(event)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && isSelectAllKey(event)) {
+            m_mmContent->selectAll();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContentEditor::PageControlContentChange()
+{
+    if (m_restoringPage || m_synchronising)
+        return; // a switch during a running synchronisation is caught up below
+    m_synchronising = true;
+    // Loading and reading wait for the engine; the user may switch again meanwhile.
+    int page = selectedPage();
+    while (synchronisePage(page) != selectedPage())
+        page = selectedPage();
+    m_synchronising = false;
+}
+
+int ContentEditor::synchronisePage(int page)
+{
+    if (page == DesignPage) {
+        if (!loadIntoDesign(m_mmContent->toPlainText())) {
+            // The surface could not take the text: stay with the source text,
+            // which is the content, rather than show and later save an old document.
+            setSelectedPage(SourcePage);
+            return SourcePage;
+        }
+    } else if (page == SourcePage) {
+        if (const std::optional<QString> html = readDesignHtml()) {
+            QStringList lines = splitTextLines(*html);
+            CleanGeneratorMarkup(lines);
+            m_mmContent->setPlainText(joinTextLines(lines));
+        }
+    }
+    return page;
+}
+
+bool ContentEditor::loadIntoDesign(const QString &text)
+{
+    // The first blank document may still be on its way; replacing it half
+    // loaded would end that load as a failure.
+    if (!m_surfaceReady)
+        waitUntil([this] { return m_surfaceReady; }, 15s);
+    try {
+        LoadDocumentHtml(m_wbContent, text);
+        return true;
+    } catch (const HtmlDocumentError &) {
+        return false;
+    }
+}
+
+std::optional<QString> ContentEditor::readDesignHtml()
+{
+    // Any document has at least its root element, so an empty answer means
+    // the engine failed; the source text must not be wiped by that.
+    const QString html = GetDocumentHtml(m_wbContent);
+    if (html.isEmpty())
+        return std::nullopt;
+    return html;
+}
+
+void ContentEditor::setSourceLines(const QString &text)
+{
+    m_mmContent->setPlainText(joinTextLines(splitTextLines(text)));
+}
+
+void ContentEditor::wrapSelection(const QString &pattern)
+{
+    try {
+        WrapSelection(m_wbContent, pattern);
+    } catch (const HtmlDocumentError &) {
+        // The document stays as it was.
+    }
+}
+
+void ContentEditor::onFocusChanged(QWidget *, QWidget *now)
+{
+    if (now == m_edtArticleTitle)
+        setTitleHighlighted(true);
+    // The focus going to another window or application leaves no field here:
+    // it comes back to the same control.
+    if (!now || now->window() != window())
+        return;
+
+    bool save = false;
+    if (m_titleHighlighted && now != m_edtArticleTitle) {
+        setTitleHighlighted(false);
+        save = true;
+    }
+    const bool inPageControl = isWithin(now, m_pageControlContent);
+    if (m_focusInPageControl && !inPageControl)
+        save = true;
+    m_focusInPageControl = inPageControl;
+    if (save)
+        emit saveRequested();
+}
+
+void ContentEditor::setTitleHighlighted(bool highlighted)
+{
+    if (highlighted == m_titleHighlighted)
+        return;
+    m_titleHighlighted = highlighted;
+    if (highlighted) {
+        m_titlePaletteBeforeHighlight = m_edtArticleTitle->palette();
+        QPalette palette = m_titlePaletteBeforeHighlight;
+        palette.setColor(QPalette::Base, kHighlightBackground);
+        palette.setColor(QPalette::Text, Qt::white);
+        m_edtArticleTitle->setPalette(palette);
+    } else {
+        m_edtArticleTitle->setPalette(m_titlePaletteBeforeHighlight);
+    }
+}
+
+} // namespace quorvel

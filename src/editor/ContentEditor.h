@@ -1,0 +1,144 @@
+#pragma once
+
+#include "ArticleSurface.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace quorvel {
+
+class ContentTabWidget;
+class TWebbrowser;
+
+// The editor panel of the main window (PnlPostEditor): the article's title
+// field and its HTML content on two pages, a design surface with a small
+// formatting toolbar and the source text. It is the window side of the
+// article store (ArticleSurface); saving itself is left to whoever connects
+// saveRequested().
+class ContentEditor : public QWidget, public ArticleSurface {
+    Q_OBJECT
+public:
+    enum Page { DesignPage = 0, SourcePage = 1 };
+
+    // Asks the user for a colour; no value when the user cancels.
+    using ColorChooser = std::function<std::optional<QColor>(QWidget *parent)>;
+
+    explicit ContentEditor(QWidget *parent = nullptr);
+    ~ContentEditor() override;
+
+    // ArticleSurface
+    std::string articleTitle() const override;
+    void setArticleTitle(const std::string &title) override;
+    std::string sourceText() const override;
+    std::string contentForSaving() override;
+    void loadContent(const std::string &html) override;
+
+    // The page shown, DesignPage or SourcePage. Setting it only shows the
+    // page (used to restore the saved page); a user's switch synchronises.
+    int selectedPage() const;
+    void setSelectedPage(int page);
+
+    QLineEdit *titleField() const { return m_edtArticleTitle; }
+    TWebbrowser *designSurface() const { return m_wbContent; }
+    QPlainTextEdit *sourceEdit() const { return m_mmContent; }
+    ContentTabWidget *pageControl() const { return m_pageControlContent; }
+    QMenu *editMenu() const { return m_pmEditWB; }
+
+    // Replaces the colour dialog, e.g. in tests.
+    void setColorChooser(ColorChooser chooser);
+
+    // Inserts markup at the design surface's caret, replacing a selection;
+    // for the link and image dialogs. Engine errors are swallowed.
+    void insertHtmlAtCaret(const QString &fragment, bool focusSurface);
+    // The link and image buttons stay disabled until their dialogs are connected.
+    void setInsertButtonsEnabled(bool enabled);
+
+public slots:
+    // Formatting of the selected text on the design surface.
+    void BtnBClick();
+    void BtnColorClick();
+    void CbFontSizeChange(int index);
+    // Brings the source text up to date from the design surface and emits
+    // previewRequested with it.
+    void BtnPreviewClick();
+
+    // The edit menu's commands; they act on the page shown.
+    void Cut2Click();
+    void Copy2Click();
+    void Paste2Click();
+    void SelectAll2Click();
+
+signals:
+    // The title and content should be stored now: the title field or the
+    // page control lost the focus to another control, or the save button.
+    void saveRequested();
+    void addLinkRequested();
+    void addImageRequested();
+    void previewRequested(const QString &html);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *createTitleRow();
+    QWidget *createDesignPage();
+    void layOutTitleRow();
+    void createEditMenu();
+
+    void PageControlContentChange();
+    // Brings the page up to date; returns the page that is now in step.
+    int synchronisePage(int page);
+    bool loadIntoDesign(const QString &text);
+    // The design surface's HTML, or nothing when it could not be read.
+    std::optional<QString> readDesignHtml();
+    void setSourceLines(const QString &text);
+    void wrapSelection(const QString &pattern);
+    // Runs an engine editing command (a QWebEnginePage::WebAction) on the surface.
+    void surfaceCommand(int action);
+    void onFocusChanged(QWidget *old, QWidget *now);
+    void setTitleHighlighted(bool highlighted);
+
+    QWidget *m_titleRow = nullptr;
+    QLabel *m_lblArtTitle = nullptr;
+    QLabel *m_lblTitleShortcut = nullptr;
+    QLineEdit *m_edtArticleTitle = nullptr;
+    QToolButton *m_btnSaveHtml = nullptr;
+    ContentTabWidget *m_pageControlContent = nullptr;
+    QWidget *m_tsDesign = nullptr;
+    QWidget *m_tsSource = nullptr;
+    QToolButton *m_btnB = nullptr;
+    QToolButton *m_btnColor = nullptr;
+    QToolButton *m_btnAddLink = nullptr;
+    QToolButton *m_btnImage = nullptr;
+    QComboBox *m_cbFontSize = nullptr;
+    QToolButton *m_btnPreview = nullptr;
+    TWebbrowser *m_wbContent = nullptr;
+    QPlainTextEdit *m_mmContent = nullptr;
+    QMenu *m_pmEditWB = nullptr;
+    QAction *m_cut2 = nullptr;
+    QAction *m_copy2 = nullptr;
+    QAction *m_paste2 = nullptr;
+    QAction *m_selectAll2 = nullptr;
+
+    ColorChooser m_colorChooser;
+    bool m_restoringPage = false;
+    bool m_synchronising = false;
+    bool m_surfaceReady = false;
+    bool m_titleHighlighted = false;
+    bool m_focusInPageControl = false;
+    QPalette m_titlePaletteBeforeHighlight;
+};
+
+} // namespace quorvel
