@@ -1,10 +1,20 @@
 #include "BrowserPage.h"
 
+#include "CertificateErrors.h"
 #include "TWebbrowser.h"
+
+#include <QWebEngineProfile>
 
 namespace quorvel {
 
-BrowserPage::BrowserPage(TWebbrowser *browser) : QWebEnginePage(browser), m_browser(browser) {}
+BrowserPage::BrowserPage(TWebbrowser *browser, QWebEngineProfile *profile)
+    : QWebEnginePage(profile ? profile : QWebEngineProfile::defaultProfile(), browser),
+      m_browser(browser)
+{
+    connect(
+        this, &QWebEnginePage::certificateError, this,
+        [this](const QWebEngineCertificateError &error) { handleCertificateError(this, error); });
+}
 
 QWebEnginePage *BrowserPage::createWindow(WebWindowType)
 {

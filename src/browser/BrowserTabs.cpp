@@ -1,12 +1,15 @@
 #include "BrowserTabs.h"
 
+#include "BrowserProfile.h"
 #include "BrowserTabBar.h"
+#include "DownloadSaver.h"
 #include "TWebbrowser.h"
 #include "TabCaption.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 
 namespace quorvel {
 
@@ -19,8 +22,16 @@ BrowserTabs::BrowserTabs(QWidget *parent)
     setTabBar(m_tabBar);
     setDocumentMode(true);
 
-    m_firstBrowser = addBrowserTab(0, QStringLiteral("about:blank"), QStringLiteral("TabSheet1"),
-                                   QStringLiteral("WebBrowser1"));
+    BrowserProfile *profile = BrowserProfile::current();
+    if (profile) {
+        connect(profile->downloads(), &DownloadSaver::progressChanged, this,
+                &BrowserTabs::fileDownloadProgress);
+        connect(profile->downloads(), &DownloadSaver::finished, this,
+                &BrowserTabs::fileDownloadFinished);
+    }
+    m_firstBrowser =
+        addBrowserTab(profile ? profile->profile() : nullptr, 0, QStringLiteral("about:blank"),
+                      QStringLiteral("TabSheet1"), QStringLiteral("WebBrowser1"));
     m_currentBrowser = m_firstBrowser;
     m_currentStale = true;
     // Only the first tab's browser reports completed navigations to the address bar.
@@ -48,14 +59,15 @@ BrowserTabs::BrowserTabs(QWidget *parent)
 
 BrowserTabs::~BrowserTabs() = default;
 
-TWebbrowser *BrowserTabs::addBrowserTab(int index, const QString &caption, const QString &sheetName,
+TWebbrowser *BrowserTabs::addBrowserTab(QWebEngineProfile *profile, int index,
+                                        const QString &caption, const QString &sheetName,
                                         const QString &browserName)
 {
     auto *sheet = new QWidget;
     sheet->setObjectName(sheetName);
     auto *layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *browser = new TWebbrowser(sheet);
+    auto *browser = new TWebbrowser(profile, sheet);
     browser->setObjectName(browserName);
     layout->addWidget(browser);
     connectBrowser(browser);
@@ -141,7 +153,8 @@ TWebbrowser *BrowserTabs::openTabForNewWindow(TWebbrowser *requester)
         return nullptr;
     const QString number = QString::number(m_tabsMade + 1);
     TWebbrowser *browser =
-        addBrowserTab(currentIndex() + 1, QStringLiteral("Blank"),
+        // The engine hands the new window only to a page of the opener's profile.
+        addBrowserTab(requester->page()->profile(), currentIndex() + 1, QStringLiteral("Blank"),
                       QStringLiteral("TabSheet") + number, QStringLiteral("WebBrowser") + number);
     setCurrentWidget(browser->parentWidget());
     markCurrentBrowserStale();

@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class QWebEngineProfile;
 
 namespace quorvel {
 
@@ -33,6 +34,14 @@ class TWebbrowser;
 //  - firstBrowserNavigateComplete → address bar
 //  - currentBrowserRefreshed → address bar (currentBrowser()->locationUrl())
 //  - downloadComplete → repaint the status bar
+//  - fileDownloadProgress → ProgressBar1 (downloadPercent(received, total);
+//    -1 means the size is unknown)
+//  - fileDownloadFinished → the hint strip (the message says what happened)
+//
+// Every tab's page belongs to the BrowserProfile that exists when the tabs
+// are made (cookies and logins kept between runs, downloads saved to the
+// Downloads folder); without one, to the engine's default profile, and
+// downloads are not saved.
 class BrowserTabs : public QTabWidget {
     Q_OBJECT
 public:
@@ -94,10 +103,14 @@ signals:
     void downloadComplete();
     void currentBrowserRefreshed(quorvel::TWebbrowser *browser);
     void newWindowTabOpened(quorvel::TWebbrowser *browser);
+    // A page's download: bytes so far and expected (-1: unknown), then
+    // the outcome in words ("Downloaded report.pdf to /home/ann/Downloads").
+    void fileDownloadProgress(qint64 received, qint64 total);
+    void fileDownloadFinished(bool ok, const QString &message);
 
 private:
-    TWebbrowser *addBrowserTab(int index, const QString &caption, const QString &sheetName,
-                               const QString &browserName);
+    TWebbrowser *addBrowserTab(QWebEngineProfile *profile, int index, const QString &caption,
+                               const QString &sheetName, const QString &browserName);
     void connectBrowser(TWebbrowser *browser);
     void removeBrowserTab(int index);
     void onTitleChanged(TWebbrowser *browser, const QString &title);

@@ -6,7 +6,10 @@
 
 namespace quorvel {
 
-TWebbrowser::TWebbrowser(QWidget *parent) : QWebEngineView(parent), m_page(new BrowserPage(this))
+TWebbrowser::TWebbrowser(QWidget *parent) : TWebbrowser(nullptr, parent) {}
+
+TWebbrowser::TWebbrowser(QWebEngineProfile *profile, QWidget *parent)
+    : QWebEngineView(parent), m_page(new BrowserPage(this, profile))
 {
     // Signals carry the reporting browser; queued connections and spies need the type.
     qRegisterMetaType<TWebbrowser *>();

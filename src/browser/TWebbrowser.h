@@ -2,6 +2,8 @@
 
 #include <QWebEngineView>
 
+class QWebEngineProfile;
+
 namespace quorvel {
 
 class BrowserPage;
@@ -36,7 +38,12 @@ public:
         TWebbrowser *target = nullptr; // the browser to load the new window in; none refuses
     };
 
+    // A browser with the engine's default (off-the-record) profile: no
+    // cookies or cache are kept, which suits the content editor's surface.
     explicit TWebbrowser(QWidget *parent = nullptr);
+    // A browser whose page belongs to the profile (the browser tabs use the
+    // BrowserProfile's). The profile must outlive the browser.
+    explicit TWebbrowser(QWebEngineProfile *profile, QWidget *parent = nullptr);
     ~TWebbrowser() override;
 
     // Loads the address. The text is handed over as typed; turning a

@@ -1,0 +1,234 @@
+#include "BrowserTestSupport.h"
+#include "CertificateQuestion.h"
+#include "TWebbrowser.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+// Watches for the next modal dialog, notes what it says and answers it, so
+// a page's dialog can never leave a test waiting. A dialog that shows up
+// after the watcher has given up is rejected.
+class DialogAnswerer : public QObject {
+public:
+    explicit DialogAnswerer(std::function<void(QWidget *)> answer) : m_answer(std::move(answer))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
+        m_timer.start(20);
+    }
+    ~DialogAnswerer() override
+    {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    }
+
+    QString className;
+    QString windowTitle;
+    QString text;
+    int answered = 0;
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        className = QString::fromLatin1(modal->metaObject()->className());
+        windowTitle = modal->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            text = box->text();
+        else if (auto *input = qobject_cast<QInputDialog *>(modal))
+            text = input->labelText();
+        ++answered;
+        m_answer(modal);
+    }
+
+    std::function<void(QWidget *)> m_answer;
+    QTimer m_timer;
+};
+
+void acceptDialog(QWidget *dialog)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+        // OK for an alert and a confirm.
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::AcceptRole ||
+                box->buttonRole(button) == QMessageBox::YesRole) {
+                button->click();
+                return;
+            }
+        }
+    }
+    if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
+        input->setTextValue(QStringLiteral("Bea"));
+        input->accept();
+    }
+}
+
+void rejectDialog(QWidget *dialog)
+{
+    if (auto *d = qobject_cast<QDialog *>(dialog))
+        d->reject();
+}
+
+} // namespace
+
+// What a page's scripts and a site's certificate ask of the writer.
+class PageDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void alertShowsThePagesText();
+    void confirmAndPromptAnswerThePage_data();
+    void confirmAndPromptAnswerThePage();
+    void untrustedCertificateLoadsOnlyIfTheWriterAgrees();
+
+private:
+    std::unique_ptr<TWebbrowser> m_browser;
+};
+
+void PageDialogTest::init()
+{
+    m_browser = std::make_unique<TWebbrowser>();
+    m_browser->resize(500, 400);
+    m_browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_browser.get()));
+}
+
+void PageDialogTest::cleanup()
+{
+    m_browser.reset();
+    setCertificateAsker({});
+}
+
+void PageDialogTest::alertShowsThePagesText()
+{
+    QVERIFY(loadAndWait(m_browser.get(), fixtureUrl(QStringLiteral("target.html"))));
+    DialogAnswerer answerer(acceptDialog);
+    const QVariant result =
+        runInPage(m_browser.get(), QStringLiteral("alert('Your article was sent.'); 'after'"));
+    QCOMPARE(result.toString(), QStringLiteral("after"));
+    QCOMPARE(answerer.answered, 1);
+    QCOMPARE(answerer.text, QStringLiteral("Your article was sent."));
+}
+
+void PageDialogTest::confirmAndPromptAnswerThePage_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<QString>("pageGets");
+
+    const QString confirm = QStringLiteral("String(confirm('Delete the draft?'))");
+    const QString prompt = QStringLiteral("String(prompt('Your pen name?', 'Ann'))");
+    QTest::newRow("confirm OK") << confirm << true << "Delete the draft?"
+                                << "true";
+    QTest::newRow("confirm Cancel") << confirm << false << "Delete the draft?"
+                                    << "false";
+    QTest::newRow("prompt OK") << prompt << true << "Your pen name?"
+                               << "Bea";
+    QTest::newRow("prompt Cancel") << prompt << false << "Your pen name?"
+                                   << "null";
+}
+
+void PageDialogTest::confirmAndPromptAnswerThePage()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, accept);
+    QFETCH(QString, shownText);
+    QFETCH(QString, pageGets);
+
+    QVERIFY(loadAndWait(m_browser.get(), fixtureUrl(QStringLiteral("target.html"))));
+    DialogAnswerer answerer(accept ? acceptDialog : rejectDialog);
+    QCOMPARE(runInPage(m_browser.get(), script).toString(), pageGets);
+    QCOMPARE(answerer.answered, 1);
+    QCOMPARE(answerer.text, shownText);
+}
+
+void PageDialogTest::untrustedCertificateLoadsOnlyIfTheWriterAgrees()
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty())
+        QSKIP("openssl is not installed: no local HTTPS server");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess makeCertificate;
+    makeCertificate.setWorkingDirectory(dir.path());
+    makeCertificate.start(openssl,
+                          {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem",
+                           "-out", "cert.pem", "-days", "2", "-subj", "/CN=quorvel-test.invalid"});
+    QVERIFY(makeCertificate.waitForFinished(30000));
+    QCOMPARE(makeCertificate.exitCode(), 0);
+    QFile page(dir.filePath(QStringLiteral("secret.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Behind the certificate</title></head><body>in</body></html>");
+    page.close();
+
+    int port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    QProcess server;
+    server.setWorkingDirectory(dir.path());
+    server.start(openssl,
+                 {"s_server", "-quiet", "-accept", QStringLiteral("127.0.0.1:%1").arg(port),
+                  "-cert", "cert.pem", "-key", "key.pem", "-WWW"});
+    QVERIFY(server.waitForStarted());
+    const auto stopServer = qScopeGuard([&] {
+        server.kill();
+        server.waitForFinished();
+    });
+    QVERIFY(waitUntil(
+        [&] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            return socket.waitForConnected(200);
+        },
+        std::chrono::seconds(15)));
+
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/secret.html").arg(port));
+    QList<CertificateQuestion> asked;
+    bool agree = false;
+    setCertificateAsker([&](const CertificateQuestion &question, QWidget *) {
+        asked.append(question);
+        return agree;
+    });
+
+    QVERIFY(!loadAndWait(m_browser.get(), url));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().site, QStringLiteral("127.0.0.1"));
+    QCOMPARE(asked.first().url, url);
+    QVERIFY(!asked.first().problem.isEmpty());
+    QVERIFY(m_browser->title() != QStringLiteral("Behind the certificate"));
+
+    agree = true;
+    QVERIFY(loadAndWait(m_browser.get(), url));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(m_browser->title(), QStringLiteral("Behind the certificate"));
+}
+
+QUORVEL_BROWSER_TEST_MAIN(PageDialogTest)
+
+#include "PageDialogTest.moc"
