@@ -1,0 +1,47 @@
+#include "TFrmAbout.h"
+
+#include "Addresses.h"
+#include "InterfaceTexts.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("TFrmAbout");
+    setWindowTitle(tr("About %1").arg(texts::applicationTitle));
+
+    auto *logo = new QLabel;
+    logo->setPixmap(QPixmap(":/quorvel/logo.svg")
+                        .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    auto *name = new QLabel(QString("<b>%1</b>").arg(texts::applicationTitle));
+    auto *maker = new QLabel(tr("The Quorvel team"));
+    auto *version = new QLabel("Version: 2.1.15 Build 153 ");
+    QString site = QString::fromLatin1(addresses::makerSite);
+    auto *link = new QLabel(QString("<a href=\"%1\" style=\"color:blue\">%1</a>").arg(site));
+    link->setObjectName("LblWebsite");
+    link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(link, &QLabel::linkActivated, this,
+            [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    auto *ok = new QPushButton(tr("&Ok"));
+    ok->setObjectName("BtnOk");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *text = new QVBoxLayout;
+    for (QLabel *label : {name, maker, version, link})
+        text->addWidget(label);
+    auto *top = new QHBoxLayout;
+    top->addWidget(logo, 0, Qt::AlignTop);
+    top->addLayout(text);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+}
+
+} // namespace quorvel

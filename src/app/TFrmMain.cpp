@@ -1,0 +1,468 @@
+#include "TFrmMain.h"
+
+#include "Addresses.h"
+#include "BrowserTabs.h"
+#include "ContentEditor.h"
+#include "InterfaceTexts.h"
+#include "Scrambler.h"
+#include "StoreError.h"
+#include "TFrmAbout.h"
+#include "TWebbrowser.h"
+#include "Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int firstRunDelayMs = 200;
+constexpr int progressBarHeight = 7;
+constexpr int addressPanelHeight = 66;
+constexpr int addressPanelFullScreenHeight = 80;
+constexpr int addressPanelAfterFullScreenHeight = 73;
+const char *const panelBackground = "#F5FAFE";
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString fromBytes(const std::string &bytes)
+{
+    return QString::fromLocal8Bit(bytes);
+}
+
+std::string toBytes(const QString &text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString defaultDataFolder()
+{
+    return QCoreApplication::applicationDirPath() + "/Config/";
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
+    : QMainWindow(parent), m_dataFolder(QString::fromStdString(withTrailingSeparator(
+                               toBytes(dataFolder.isEmpty() ? defaultDataFolder() : dataFolder))))
+{
+    setObjectName("TFrmMain");
+    confirmCloseAfterFailedSave = [this](const QString &reason) {
+        return QMessageBox::warning(this, applicationTitle(),
+                                    tr("The settings and the article could not be saved:\n%1\n\n"
+                                       "Close anyway and lose these changes?")
+                                        .arg(reason),
+                                    QMessageBox::Close | QMessageBox::Cancel,
+                                    QMessageBox::Cancel) == QMessageBox::Close;
+    };
+    buildInterface();
+    FormCreate();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void TFrmMain::FormCreate()
+{
+    try {
+        createDataFolder(toBytes(m_dataFolder));
+    } catch (...) {
+        // The program runs on with empty lists.
+    }
+    m_workspace = std::make_unique<Workspace>(toBytes(m_dataFolder));
+    setScrambleKey(builtInScrambleKey());
+
+    setFont(QFont("Times New Roman"));
+    setWindowTitle(
+        QString("%1 %2").arg(texts::applicationTitle, QLocale().toString(texts::version, 'f', 1)));
+    QGuiApplication::setApplicationDisplayName(texts::applicationTitle);
+    connectStores();
+
+    try {
+        TimerFirstRun->start();
+        PnlHint->clear();
+        LoadWorkspace();
+        PnlPostEditor->titleField()->setMaximumWidth(std::max(0, width() - 300));
+        PageControl->markCurrentBrowserStale();
+    } catch (...) {
+    }
+    CbSmartHtmtCopy->hide();
+    m_about = new TFrmAbout(this);
+}
+
+void TFrmMain::connectStores()
+{
+    WebsiteStore &websites = m_workspace->websites();
+    LtSubmitUrl->setModel(websites.names());
+    LtSubmitUrl->setSelectionModel(websites.selection());
+    connect(&websites, &WebsiteStore::currentWebsiteChanged, this, [this] {
+        const TMyURL &site = m_workspace->websites().currentWebsite();
+        EdtUserName->setText(fromBytes(site.loginName));
+        EdtPassword->setText(fromBytes(site.password));
+        if (!site.url.empty())
+            EditCurURL->setText(fromBytes(site.url));
+    });
+    connect(&websites, &WebsiteStore::openRequested, this,
+            [this](const std::string &url) { PageControl->navigateCurrent(fromBytes(url)); });
+
+    ArticleStore &articles = m_workspace->articles();
+    LbArticleName->setModel(articles.names());
+    LbArticleName->setSelectionModel(articles.selection());
+    articles.setSurface(PnlPostEditor);
+    connect(PnlPostEditor, &ContentEditor::saveRequested, this,
+            [this] { guarded([this] { m_workspace->articles().SaveTitleAndContent(); }); });
+}
+
+void TFrmMain::TimerFirstRunTimer()
+{
+    TimerFirstRun->stop();
+    QCoreApplication::processEvents();
+    // The saved address, even if the selected website's page has meanwhile put its own
+    // address into the address bar.
+    EditCurURL->setText(m_firstRunAddress);
+    PageControl->navigateCurrent(m_firstRunAddress);
+
+    bool articleSelected = m_workspace->articles().currentIndex() >= 0;
+    bool websiteSelected = m_workspace->websites().currentIndex() >= 0;
+    CbWebsites->hide();
+    CbViewArticleDetail->setVisible(articleSelected);
+    if (articleSelected)
+        CbWebsites->show();
+    if (websiteSelected) {
+        CbEditURL->show();
+        CbWebsites->show();
+    } else {
+        CbEditURL->hide();
+        CbEditURL->setChecked(false);
+    }
+    FormResize();
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_settingsSaved) {
+        try {
+            SaveSettings();
+        } catch (const StoreError &error) {
+            if (!confirmCloseAfterFailedSave(QString::fromLocal8Bit(error.what()))) {
+                event->ignore();
+                return;
+            }
+        } catch (...) {
+        }
+        m_settingsSaved = true;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+QString TFrmMain::applicationTitle() const
+{
+    QString project = EdtAppTitle->text().trimmed();
+    return project.isEmpty() ? QString(texts::applicationTitle) : project;
+}
+
+TWebbrowser *TFrmMain::currentBrowser() const
+{
+    return PageControl->currentBrowser();
+}
+
+void TFrmMain::showHint(const QString &text)
+{
+    PnlHint->setText(text);
+}
+
+void TFrmMain::guarded(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const StoreError &error) {
+        showHint(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        // Any other failure ends the command; what it did before stands.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The two lists
+
+void TFrmMain::LtSubmitUrlClick()
+{
+    guarded([this] {
+        WebsiteStore &websites = m_workspace->websites();
+        websites.SelectWebsite(websites.currentIndex());
+        PageControl->adoptActiveBrowser();
+    });
+}
+
+void TFrmMain::LbArticleNameClick()
+{
+    guarded([this] { m_workspace->articles().loadSelectedArticle(); });
+}
+
+bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in a list selects its entry, as a click does.
+    if (event->type() == QEvent::KeyPress && (watched == LtSubmitUrl || watched == LbArticleName)) {
+        int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == LtSubmitUrl)
+                LtSubmitUrlClick();
+            else
+                LbArticleNameClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Browser navigation
+
+void TFrmMain::BtnRunClick()
+{
+    PageControl->navigateCurrent(EditCurURL->text());
+}
+
+void TFrmMain::BtnReturnClick()
+{
+    if (TWebbrowser *browser = currentBrowser()) {
+        browser->back();
+        EditCurURL->setText(browser->locationUrl());
+    }
+}
+
+void TFrmMain::ToolBtnForwardClick()
+{
+    if (TWebbrowser *browser = currentBrowser()) {
+        browser->forward();
+        EditCurURL->setText(browser->locationUrl());
+    }
+}
+
+void TFrmMain::BtnRefreshClick()
+{
+    if (TWebbrowser *browser = currentBrowser())
+        browser->reload();
+}
+
+void TFrmMain::ToolBtnStopClick()
+{
+    if (TWebbrowser *browser = currentBrowser())
+        browser->stop();
+}
+
+void TFrmMain::BtnTranslateClick()
+{
+    QString base = QString::fromLatin1(addresses::translationService);
+    if (!EditCurURL->text().contains(base))
+        EditCurURL->setText(base + "translate?hl=en&sl=auto&tl=zh-TW&u=" + EditCurURL->text());
+    BtnRunClick();
+}
+
+void TFrmMain::BtnSaveAsNewWebsiteClick()
+{
+    if (EditCurURL->text().trimmed().isEmpty()) {
+        QMessageBox::information(this, applicationTitle(), texts::pleaseEnterUrlDot);
+        EditCurURL->setFocus();
+    }
+    // The website editor that stores the page opens here once it exists.
+}
+
+void TFrmMain::connectBrowserTabs()
+{
+    connect(PageControl, &BrowserTabs::currentStatusTextChanged, StatusPanel1, &QLabel::setText);
+    connect(PageControl, &BrowserTabs::progressChanged, this, [this](int progress, int maximum) {
+        ProgressBar1->setValue(progress);
+        ProgressBar1->setMaximum(maximum);
+    });
+    connect(PageControl, &BrowserTabs::historyStateChanged, this, [this](bool back, bool forward) {
+        ToolbtnBack->setEnabled(back);
+        ToolBtnForward->setEnabled(forward);
+    });
+    connect(PageControl, &BrowserTabs::pageTitleChanged, this, [this] {
+        setWindowTitle(QString("%1 %2").arg(texts::applicationTitle,
+                                            QLocale().toString(texts::version, 'f', 1)));
+        if (TWebbrowser *browser = currentBrowser())
+            EditCurURL->setText(browser->locationUrl());
+    });
+    connect(PageControl, &BrowserTabs::firstBrowserNavigateComplete, EditCurURL,
+            &QLineEdit::setText);
+    connect(PageControl, &BrowserTabs::currentBrowserRefreshed, this,
+            [this](TWebbrowser *browser) { EditCurURL->setText(browser->locationUrl()); });
+    connect(PageControl, &BrowserTabs::downloadComplete, statusBar(),
+            qOverload<>(&QWidget::update));
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            [this] { PageControl->markCurrentBrowserStale(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// View options
+
+void TFrmMain::setCheckedAndRun(QCheckBox *box, bool checked, void (TFrmMain::*handler)())
+{
+    QSignalBlocker blocker(box);
+    box->setChecked(checked);
+    (this->*handler)();
+}
+
+void TFrmMain::CbWebsitesClick()
+{
+    bool checked = CbWebsites->isChecked();
+    PnlLeftC->setVisible(checked);
+    CbEditURLClick();
+    guarded(
+        [this, checked] { m_workspace->settings().writeBool("defualt", "CbWebsites", checked); });
+    ShowSiteList1->setChecked(checked);
+}
+
+void TFrmMain::CbEditURLClick()
+{
+    SbLocation->setVisible(CbEditURL->isChecked());
+}
+
+void TFrmMain::CbHideCharClick()
+{
+    bool checked = CbHideChar->isChecked();
+    EdtPassword->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
+    guarded(
+        [this, checked] { m_workspace->settings().writeBool("defualt", "CbHideChar", checked); });
+}
+
+void TFrmMain::CbViewArticleDetailClick()
+{
+    // Opens the article editor once it exists; until then the box keeps its state.
+}
+
+void TFrmMain::compactLoginPanel()
+{
+    LblIHSiteArtID->hide();
+    EdtSiteArtID->hide();
+    PnlWebDetail->setFixedHeight(30);
+    SbLocation->setFixedHeight(60);
+}
+
+void TFrmMain::BtnFullScreenClick()
+{
+    m_fullScreen = !m_fullScreen;
+    if (m_fullScreen) {
+        ScrollBoxLeft->hide();
+        SbLocation->hide();
+        PnlURL->setFixedHeight(addressPanelFullScreenHeight);
+        GbArticleBase->hide();
+        CbWebsites->hide();
+        PnlLeftC->hide();
+        CbShowScriptError->hide();
+        BtnFullScreen->setToolTip(texts::exitFullScreen);
+    } else {
+        PnlURL->setFixedHeight(addressPanelAfterFullScreenHeight);
+        CbShowScriptError->show();
+        ScrollBoxLeft->show();
+        PnlLeftC->show();
+        CbWebsites->show();
+        SbLocation->setVisible(CbEditURL->isChecked());
+        BtnFullScreen->setToolTip(texts::fullScreen);
+        PnlURL->show();
+        // The article panel comes back too: it holds the title and body being edited.
+        GbArticleBase->show();
+    }
+    FormResize();
+}
+
+void TFrmMain::FormResize()
+{
+    // The address field fills its panel but for a pixel each side (its layout does that);
+    // the title field may grow up to the window width minus 180.
+    PnlPostEditor->titleField()->setMaximumWidth(std::max(0, width() - 180));
+}
+
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    // The splitters learn their real extent only now.
+    m_shownOnce = true;
+    QTimer::singleShot(0, this, [this] {
+        applyPanelSizes();
+        FormResize();
+    });
+}
+
+void TFrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFrmMain::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F11:
+    case Qt::Key_Escape:
+        BtnFullScreenClick();
+        return;
+    case Qt::Key_F1:
+        BtnHelpClick();
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void TFrmMain::contextMenuEvent(QContextMenuEvent *event)
+{
+    WindowPopup->popup(event->globalPos());
+}
+
+void TFrmMain::BtnHelpClick()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(addresses::makerSite) + "quorvel/#TOUR"));
+}
+
+void TFrmMain::About1Click()
+{
+    m_about->exec();
+}
+
+void TFrmMain::OpenApplicationPath1Click()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()));
+}
+
+void TFrmMain::MnExitClick()
+{
+    close();
+}
+
+} // namespace quorvel

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTimer;
+class QToolButton;
+
+namespace quorvel {
+
+class BrowserTabs;
+class ContentEditor;
+class TFrmAbout;
+class TWebbrowser;
+class Workspace;
+
+// What the link and image dialogs remember across openings and runs.
+struct DialogMemory {
+    std::string linkUrl;
+    std::string linkText;
+    std::string imageSource;
+    std::string imageAlt;
+};
+
+// The main window: the Website List and Article List on the left, the address bar and the
+// login panel over the browser tabs, the article panel under them. Its handlers call plain
+// operations of the stores and of the browser tabs.
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The data folder defaults to "Config/" beside the executable.
+    explicit TFrmMain(const QString &dataFolder = {}, QWidget *parent = nullptr);
+    ~TFrmMain() override;
+
+    Workspace &workspace() { return *m_workspace; }
+    BrowserTabs *browserTabs() const { return PageControl; }
+    TWebbrowser *currentBrowser() const;
+    ContentEditor *contentEditor() const { return PnlPostEditor; }
+    const QString &dataFolder() const { return m_dataFolder; }
+    DialogMemory &dialogMemory() { return m_dialogMemory; }
+    bool isFullScreenMode() const { return m_fullScreen; }
+    // The project name when one is set, else "Quorvel": the title of message boxes.
+    QString applicationTitle() const;
+
+    // Shows one line in the hint strip at the bottom of the window.
+    void showHint(const QString &text);
+
+    // Asked when the settings could not be saved at close: true closes anyway. The default
+    // shows a message box; tests answer it themselves.
+    std::function<bool(const QString &reason)> confirmCloseAfterFailedSave;
+
+    void LoadWorkspace();
+    // Writes the window and view settings and the current article's title and content.
+    // Throws StoreError when the settings file cannot be written.
+    void SaveSettings();
+
+    // Commands of the window, also reached through its menus, buttons and keys.
+    void LtSubmitUrlClick();
+    void LbArticleNameClick();
+    void BtnFullScreenClick();
+    void CbWebsitesClick();
+    void CbEditURLClick();
+    void CbHideCharClick();
+    void CbViewArticleDetailClick();
+    void compactLoginPanel();
+    void FormResize();
+    void TimerFirstRunTimer();
+    void BtnRunClick();
+    void BtnReturnClick();
+    void ToolBtnForwardClick();
+    void BtnRefreshClick();
+    void ToolBtnStopClick();
+    void BtnTranslateClick();
+    void BtnSaveAsNewWebsiteClick();
+    void BtnHelpClick();
+    void About1Click();
+    void OpenApplicationPath1Click();
+    void MnExitClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildInterface();
+    QWidget *buildLeftColumn();
+    QWidget *buildAddressPanel();
+    QWidget *buildLoginPanel();
+    QWidget *buildBrowserArea();
+    void buildMenus();
+    void connectBrowserTabs();
+    void connectStores();
+    void applyArticleBaseHeight(int height);
+    void applyPanelSizes();
+    void setCheckedAndRun(QCheckBox *box, bool checked, void (TFrmMain::*handler)());
+    // Runs a store operation; a failed write is shown in the hint strip.
+    void guarded(const std::function<void()> &operation);
+
+public:
+    // Controls, named as the program names them (also their objectName).
+    QWidget *PnlLeftC = nullptr;
+    QWidget *ScrollBoxLeft = nullptr;
+    QSplitter *SplitLeft2 = nullptr;
+    QLineEdit *EdtAppTitle = nullptr;
+    QListView *LtSubmitUrl = nullptr;
+    QListView *LbArticleName = nullptr;
+
+    QFrame *PnlURL = nullptr;
+    QWidget *PnlURLAddress = nullptr;
+    QLineEdit *EditCurURL = nullptr;
+    QToolButton *ToolbtnBack = nullptr;
+    QToolButton *ToolBtnForward = nullptr;
+    QToolButton *BtnRefresh = nullptr;
+    QToolButton *ToolBtnStop = nullptr;
+    QPushButton *BtnRun = nullptr;
+    QPushButton *BtnSaveAsNewWebsite = nullptr;
+    QPushButton *BtnTranslate = nullptr;
+    QPushButton *BtnFullScreen = nullptr;
+    QCheckBox *CbWebsites = nullptr;
+    QCheckBox *CbEditURL = nullptr;
+    QCheckBox *CbViewArticleDetail = nullptr;
+    QCheckBox *CbShowScriptError = nullptr;
+    QCheckBox *CbSmartHtmtCopy = nullptr;
+
+    QFrame *SbLocation = nullptr;
+    QWidget *PnlWebDetail = nullptr;
+    QLabel *LblUser = nullptr;
+    QLineEdit *EdtUserName = nullptr;
+    QLabel *LblIHPassword = nullptr;
+    QLineEdit *EdtPassword = nullptr;
+    QCheckBox *CbHideChar = nullptr;
+    QLabel *LblIHSiteArtID = nullptr;
+    QLineEdit *EdtSiteArtID = nullptr;
+
+    QSplitter *SplitterBottom = nullptr;
+    BrowserTabs *PageControl = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QFrame *GbArticleBase = nullptr;
+    ContentEditor *PnlPostEditor = nullptr;
+    QLabel *PnlHint = nullptr;
+    QLabel *StatusPanel0 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
+
+    QAction *ShowSiteList1 = nullptr;
+    QAction *MnAdvanceModel = nullptr;
+    QAction *ShowWebsiteDetails = nullptr;
+    QAction *MnFullScreen = nullptr;
+    QAction *MnExit = nullptr;
+    QAction *MnHelp = nullptr;
+    QAction *About1 = nullptr;
+    QAction *OpenApplicationPath1 = nullptr;
+    QMenu *MnFile = nullptr;
+    QMenu *MnView = nullptr;
+    QMenu *MnHelpMenu = nullptr;
+    QMenu *WindowPopup = nullptr;
+    QTimer *TimerFirstRun = nullptr;
+
+private:
+    QString m_dataFolder;
+    std::unique_ptr<Workspace> m_workspace;
+    TFrmAbout *m_about = nullptr;
+    DialogMemory m_dialogMemory;
+    int m_articleEditTabInd2 = 0;
+    QString m_firstRunAddress;
+    bool m_simpleArticleMode = true;
+    bool m_fullScreen = false;
+    bool m_settingsSaved = false;
+    bool m_shownOnce = false;
+    // The sizes the user gave the list column and the article panel; kept apart from the
+    // widgets because a hidden panel has no size of its own.
+    int m_leftWidth = 350;
+    int m_articleHeight = 210;
+};
+
+} // namespace quorvel

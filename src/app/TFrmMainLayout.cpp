@@ -1,0 +1,310 @@
+// The controls of the main window and how they are laid out.
+#include "TFrmMain.h"
+
+#include "BrowserTabs.h"
+#include "ContentEditor.h"
+#include "InterfaceTexts.h"
+#include "TWebbrowser.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+template <typename T> T *named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QFrame *panel(const char *name)
+{
+    auto *frame = named(new QFrame, name);
+    frame->setAutoFillBackground(true);
+    frame->setStyleSheet(QString("QFrame#%1 { background: #F5FAFE; }").arg(name));
+    return frame;
+}
+
+} // namespace
+
+void TFrmMain::buildInterface()
+{
+    resize(1200, 820);
+    buildMenus();
+
+    SplitLeft2 = named(new QSplitter(Qt::Horizontal), "SplitLeft2");
+    SplitLeft2->addWidget(buildLeftColumn());
+    QWidget *right = new QWidget;
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(buildAddressPanel());
+    rightLayout->addWidget(buildLoginPanel());
+    rightLayout->addWidget(buildBrowserArea(), 1);
+    PnlHint = named(new QLabel, "PnlHint");
+    PnlHint->setStyleSheet("QLabel#PnlHint { color: red; padding: 1px 4px; }");
+    PnlHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    rightLayout->addWidget(PnlHint);
+    SplitLeft2->addWidget(right);
+    SplitLeft2->setStretchFactor(0, 0);
+    SplitLeft2->setStretchFactor(1, 1);
+    connect(SplitLeft2, &QSplitter::splitterMoved, this,
+            [this] { m_leftWidth = SplitLeft2->sizes().value(0, m_leftWidth); });
+    setCentralWidget(SplitLeft2);
+
+    StatusPanel0 = named(new QLabel, "StatusPanel0");
+    StatusPanel0->setFixedWidth(50);
+    StatusPanel1 = named(new QLabel, "StatusPanel1");
+    StatusPanel1->setMinimumWidth(500);
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->addWidget(StatusPanel0);
+    statusBar()->addWidget(StatusPanel1, 1);
+
+    TimerFirstRun = named(new QTimer(this), "TimerFirstRun");
+    TimerFirstRun->setSingleShot(true);
+    TimerFirstRun->setInterval(200);
+    connect(TimerFirstRun, &QTimer::timeout, this, &TFrmMain::TimerFirstRunTimer);
+    connectBrowserTabs();
+}
+
+QWidget *TFrmMain::buildLeftColumn()
+{
+    PnlLeftC = panel("PnlLeftC");
+    PnlLeftC->setMinimumWidth(1); // the saved width may be narrower than the lists would like
+    auto *outer = new QVBoxLayout(PnlLeftC);
+    outer->setContentsMargins(0, 0, 0, 0);
+    ScrollBoxLeft = named(new QWidget, "ScrollBoxLeft");
+    auto *layout = new QVBoxLayout(ScrollBoxLeft);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    auto *projectRow = new QHBoxLayout;
+    projectRow->addWidget(new QLabel(tr("Project Name")));
+    EdtAppTitle = named(new QLineEdit, "EdtAppTitle");
+    projectRow->addWidget(EdtAppTitle);
+    layout->addLayout(projectRow);
+
+    layout->addWidget(new QLabel(tr("Website List")));
+    LtSubmitUrl = named(new QListView, "LtSubmitUrl");
+    LtSubmitUrl->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LtSubmitUrl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LtSubmitUrl->setToolTip(texts::websiteListHint);
+    LtSubmitUrl->installEventFilter(this);
+    connect(LtSubmitUrl, &QListView::clicked, this, &TFrmMain::LtSubmitUrlClick);
+    layout->addWidget(LtSubmitUrl, 3);
+
+    layout->addWidget(new QLabel(tr("Article List")));
+    LbArticleName = named(new QListView, "LbArticleName");
+    LbArticleName->setSelectionMode(QAbstractItemView::SingleSelection);
+    LbArticleName->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LbArticleName->installEventFilter(this);
+    connect(LbArticleName, &QListView::clicked, this, &TFrmMain::LbArticleNameClick);
+    layout->addWidget(LbArticleName, 2);
+
+    outer->addWidget(ScrollBoxLeft);
+    return PnlLeftC;
+}
+
+QWidget *TFrmMain::buildAddressPanel()
+{
+    PnlURL = panel("PnlURL");
+    PnlURL->setFixedHeight(66);
+    auto *row = new QHBoxLayout(PnlURL);
+    row->setContentsMargins(4, 4, 4, 4);
+
+    auto toolButton = [this, row](const char *name, QStyle::StandardPixmap icon, const char *hint,
+                                  void (TFrmMain::*handler)()) {
+        auto *button = named(new QToolButton, name);
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolTip(hint);
+        connect(button, &QToolButton::clicked, this, handler);
+        row->addWidget(button);
+        return button;
+    };
+    ToolbtnBack =
+        toolButton("ToolbtnBack", QStyle::SP_ArrowBack, texts::backHint, &TFrmMain::BtnReturnClick);
+    ToolBtnForward = toolButton("ToolBtnForward", QStyle::SP_ArrowForward, texts::forwardHint,
+                                &TFrmMain::ToolBtnForwardClick);
+    BtnRefresh = toolButton("BtnRefresh", QStyle::SP_BrowserReload, texts::refreshHint,
+                            &TFrmMain::BtnRefreshClick);
+    ToolBtnStop =
+        toolButton("ToolBtnStop", QStyle::SP_BrowserStop, "", &TFrmMain::ToolBtnStopClick);
+    ToolBtnStop->hide();
+    ToolbtnBack->setEnabled(false);
+    ToolBtnForward->setEnabled(false);
+
+    PnlURLAddress = named(new QWidget, "PnlURLAddress");
+    auto *addressLayout = new QHBoxLayout(PnlURLAddress);
+    addressLayout->setContentsMargins(1, 0, 1, 0);
+    EditCurURL = named(new QLineEdit, "EditCurURL");
+    EditCurURL->installEventFilter(this);
+    connect(EditCurURL, &QLineEdit::returnPressed, this, &TFrmMain::BtnRunClick);
+    EditCurURL->setMinimumWidth(80);
+    addressLayout->addWidget(EditCurURL);
+    row->addWidget(PnlURLAddress, 1);
+
+    auto pushButton = [this, row](const char *name, const QString &caption,
+                                  void (TFrmMain::*handler)()) {
+        auto *button = named(new QPushButton(caption), name);
+        connect(button, &QPushButton::clicked, this, handler);
+        row->addWidget(button);
+        return button;
+    };
+    BtnRun = pushButton("BtnRun", tr("Go"), &TFrmMain::BtnRunClick);
+    BtnRun->setToolTip(texts::goHint);
+    BtnSaveAsNewWebsite = pushButton("BtnSaveAsNewWebsite", texts::addToWebsiteList,
+                                     &TFrmMain::BtnSaveAsNewWebsiteClick);
+    BtnTranslate = pushButton("BtnTranslate", tr("Translate"), &TFrmMain::BtnTranslateClick);
+    BtnTranslate->hide();
+    BtnFullScreen = pushButton("BtnFullScreen", tr("Full Screen"), &TFrmMain::BtnFullScreenClick);
+    BtnFullScreen->setToolTip(texts::fullScreenHint);
+    BtnFullScreen->hide();
+
+    auto checkBox = [this, row](const char *name, const QString &caption,
+                                void (TFrmMain::*handler)()) {
+        auto *box = named(new QCheckBox(caption), name);
+        connect(box, &QCheckBox::toggled, this, handler);
+        row->addWidget(box);
+        box->hide();
+        return box;
+    };
+    CbWebsites = checkBox("CbWebsites", tr("Show URL and Post List"), &TFrmMain::CbWebsitesClick);
+    CbEditURL = checkBox("CbEditURL", tr("View login detail"), &TFrmMain::CbEditURLClick);
+    CbViewArticleDetail = checkBox("CbViewArticleDetail", tr("View article detail"),
+                                   &TFrmMain::CbViewArticleDetailClick);
+    CbSmartHtmtCopy = named(new QCheckBox, "CbSmartHtmtCopy");
+    CbSmartHtmtCopy->hide();
+    // Stored with the settings only; its panel is never shown.
+    CbShowScriptError = named(new QCheckBox(tr("Show Script Error")), "CbShowScriptError");
+    CbShowScriptError->hide();
+    CbShowScriptError->setParent(PnlURL);
+    CbShowScriptError->hide();
+    return PnlURL;
+}
+
+QWidget *TFrmMain::buildLoginPanel()
+{
+    SbLocation = panel("SbLocation");
+    auto *outer = new QVBoxLayout(SbLocation);
+    outer->setContentsMargins(4, 2, 4, 2);
+    PnlWebDetail = named(new QWidget, "PnlWebDetail");
+    auto *row = new QHBoxLayout(PnlWebDetail);
+    row->setContentsMargins(0, 0, 0, 0);
+    LblUser = named(new QLabel(texts::loginNameLabel), "LblUser");
+    EdtUserName = named(new QLineEdit, "EdtUserName");
+    LblIHPassword = named(new QLabel(texts::passwordLabel), "LblIHPassword");
+    EdtPassword = named(new QLineEdit, "EdtPassword");
+    CbHideChar = named(new QCheckBox(tr("Hide characters")), "CbHideChar");
+    connect(CbHideChar, &QCheckBox::toggled, this, &TFrmMain::CbHideCharClick);
+    LblIHSiteArtID = named(new QLabel(texts::siteArticleIdLabel), "LblIHSiteArtID");
+    EdtSiteArtID = named(new QLineEdit, "EdtSiteArtID");
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{LblUser, EdtUserName, LblIHPassword, EdtPassword,
+                                          CbHideChar, LblIHSiteArtID, EdtSiteArtID})
+        row->addWidget(widget);
+    row->addStretch();
+    outer->addWidget(PnlWebDetail);
+    return SbLocation;
+}
+
+QWidget *TFrmMain::buildBrowserArea()
+{
+    SplitterBottom = named(new QSplitter(Qt::Vertical), "SplitterBottom");
+    QWidget *browserArea = new QWidget;
+    auto *layout = new QVBoxLayout(browserArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    PageControl = new BrowserTabs;
+    layout->addWidget(PageControl, 1);
+    ProgressBar1 = named(new QProgressBar, "ProgressBar1");
+    ProgressBar1->setFixedHeight(7);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    layout->addWidget(ProgressBar1);
+    SplitterBottom->addWidget(browserArea);
+
+    GbArticleBase = panel("GbArticleBase");
+    GbArticleBase->setMinimumHeight(1); // the saved height may be lower than the editor wants
+    auto *articleLayout = new QVBoxLayout(GbArticleBase);
+    articleLayout->setContentsMargins(0, 0, 0, 0);
+    PnlPostEditor = new ContentEditor;
+    articleLayout->addWidget(PnlPostEditor);
+    SplitterBottom->addWidget(GbArticleBase);
+    SplitterBottom->setStretchFactor(0, 1);
+    SplitterBottom->setStretchFactor(1, 0);
+    SplitterBottom->setCollapsible(1, false);
+    connect(SplitterBottom, &QSplitter::splitterMoved, this,
+            [this] { m_articleHeight = SplitterBottom->sizes().value(1, m_articleHeight); });
+    return SplitterBottom;
+}
+
+void TFrmMain::buildMenus()
+{
+    auto *bar = named(new QToolBar(tr("Menu")), "ToolBarMenu");
+    bar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, bar);
+    auto addMenu = [this, bar](const QString &title, const char *name) {
+        auto *menu = named(new QMenu(title, this), name);
+        auto *button = new QToolButton;
+        button->setText(title);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        bar->addWidget(button);
+        return menu;
+    };
+    auto addAction = [this](QMenu *menu, const QString &caption, const char *name,
+                            void (TFrmMain::*handler)()) {
+        auto *action = named(menu->addAction(caption), name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    MnFile = addMenu(tr("&File"), "MnFile");
+    MnExit = addAction(MnFile, tr("&Exit"), "MnExit", &TFrmMain::MnExitClick);
+
+    MnView = addMenu(tr("&View"), "MnView");
+    ShowSiteList1 = named(MnView->addAction(tr("Show URL and Post List")), "ShowSiteList1");
+    ShowSiteList1->setCheckable(true);
+    connect(ShowSiteList1, &QAction::triggered, this, [this](bool checked) {
+        CbWebsites->setChecked(checked); // the check box's change runs its handler
+    });
+    MnAdvanceModel =
+        addAction(MnView, tr("Advance Mode"), "MnAdvanceModel", &TFrmMain::compactLoginPanel);
+    MnAdvanceModel->setCheckable(true);
+    ShowWebsiteDetails = addAction(MnView, tr("Show Website Details"), "ShowWebsiteDetails",
+                                   &TFrmMain::compactLoginPanel);
+    ShowWebsiteDetails->setCheckable(true);
+    MnFullScreen =
+        addAction(MnView, tr("Full Screen"), "MnFullScreen", &TFrmMain::BtnFullScreenClick);
+    MnFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    MnFullScreen->setShortcutContext(Qt::WidgetShortcut); // the window's own key handling runs it
+
+    MnHelpMenu = addMenu(tr("&Help"), "MnHelpMenu");
+    MnHelp = addAction(MnHelpMenu, tr("&Help"), "MnHelp", &TFrmMain::BtnHelpClick);
+    MnHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    MnHelp->setShortcutContext(Qt::WidgetShortcut);
+    About1 = addAction(MnHelpMenu, tr("&About"), "About1", &TFrmMain::About1Click);
+
+    WindowPopup = named(new QMenu(this), "WindowPopup");
+    OpenApplicationPath1 = addAction(WindowPopup, tr("Open Application Path"),
+                                     "OpenApplicationPath1", &TFrmMain::OpenApplicationPath1Click);
+}
+
+} // namespace quorvel

@@ -1,0 +1,31 @@
+#include "EngineSetup.h"
+#include "InterfaceTexts.h"
+#include "ShutdownSignals.h"
+#include "TFrmMain.h"
+
+#include <QApplication>
+#include <QPropertyAnimation>
+
+int main(int argc, char *argv[])
+{
+    quorvel::setUpWebEngine();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("quorvel");
+    QApplication::setApplicationDisplayName(quorvel::texts::applicationTitle);
+
+    quorvel::TFrmMain window;
+    quorvel::ShutdownSignals shutdownSignals;
+    QObject::connect(&shutdownSignals, &quorvel::ShutdownSignals::closeRequested, &window,
+                     &QWidget::close);
+
+    // A fade-in where the window system can blend windows; elsewhere it shows plainly.
+    window.setWindowOpacity(0.0);
+    window.show();
+    window.raise();
+    auto *fadeIn = new QPropertyAnimation(&window, "windowOpacity", &window);
+    fadeIn->setDuration(500);
+    fadeIn->setStartValue(0.0);
+    fadeIn->setEndValue(1.0);
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    return application.exec();
+}

@@ -1,0 +1,276 @@
+// The main window for real: start-up, settings, view options and shutdown.
+#include "Addresses.h"
+#include "BrowserTabs.h"
+#include "ContentEditor.h"
+#include "EngineSetup.h"
+#include "Scrambler.h"
+#include "SettingsFile.h"
+#include "TFrmMain.h"
+#include "TWebbrowser.h"
+#include "TextFile.h"
+#include "Workspace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+QString fixtureUrl(const char *name)
+{
+    return QUrl::fromLocalFile(QString(QUORVEL_FIXTURES) + "/" + name).toString();
+}
+
+// A data folder prepared with settings, websites and articles before the window starts.
+class DataFolder {
+public:
+    QString path() const { return m_dir.path() + "/Config/"; }
+    std::string bytes(const char *name) const { return (path() + name).toStdString(); }
+
+    void addWebsites(int count)
+    {
+        QDir().mkpath(path());
+        SettingsFile settings(bytes("defualt.ini"));
+        Lines names;
+        for (int i = 0; i < count; ++i) {
+            std::string n = std::to_string(i);
+            names.push_back("site" + n);
+            settings.writeString(n, "url", fixtureUrl("site.html").toStdString() + "?" + n);
+            settings.writeString(n, "User", "user" + n);
+            settings.writeString(n, "JMPassword", ScrambleText("pass" + n));
+        }
+        SaveListToFile(names, bytes("SDUrl.txt"));
+    }
+
+    void addArticles(int count)
+    {
+        QDir().mkpath(path());
+        SettingsFile settings(bytes("defualt.ini"));
+        Lines names;
+        for (int i = 0; i < count; ++i) {
+            std::string n = std::to_string(i);
+            names.push_back("article" + n);
+            settings.writeString("defualt", "ArticleTitle" + n + ".txt", "Title " + n);
+            SaveListToFile({"<p>Body " + n + "</p>"}, bytes(("html" + n + ".txt").c_str()));
+        }
+        SaveListToFile(names, bytes("articles.txt"));
+    }
+
+    void set(const char *key, const std::string &value)
+    {
+        QDir().mkpath(path());
+        SettingsFile(bytes("defualt.ini")).writeString("defualt", key, value);
+    }
+
+    SettingsFile settings() const { return SettingsFile(bytes("defualt.ini")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+std::unique_ptr<TFrmMain> openWindow(const DataFolder &folder)
+{
+    auto window = std::make_unique<TFrmMain>(folder.path());
+    window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
+    window->show();
+    return window;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartMakesTheFolderAndShowsTheStartPage();
+    void savedSettingsAreAppliedAndClamped_data();
+    void savedSettingsAreAppliedAndClamped();
+    void savedWebsiteAndArticleAreSelectedAtStart();
+    void closingWritesTheSettingsEvenWhenNothingChanged();
+    void fullScreenRoundTrips();
+    void viewMenuAndCheckBoxesStayInStep();
+    void resizeKeepsTheFieldWidthsInStep();
+    void failedWriteIsShownInTheHintStrip();
+};
+
+void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
+{
+    DataFolder folder;
+    QVERIFY(!QDir(folder.path()).exists());
+    auto window = openWindow(folder);
+    QVERIFY(QDir(folder.path()).exists());
+    QCOMPARE(window->LtSubmitUrl->model()->rowCount(), 0);
+    QCOMPARE(window->LbArticleName->model()->rowCount(), 0);
+    QCOMPARE(window->EditCurURL->text(), QString(addresses::startPage));
+    QCOMPARE(window->windowTitle(), QString("Quorvel %1").arg(QLocale().toString(2.1, 'f', 1)));
+    TWebbrowser *first = window->browserTabs()->firstBrowser();
+    QTRY_COMPARE_WITH_TIMEOUT(first->title(), QString("Welcome to Quorvel"), 15000);
+    QVERIFY(!window->CbEditURL->isVisible()); // no website selected
+}
+
+void MainWindowTest::savedSettingsAreAppliedAndClamped_data()
+{
+    QTest::addColumn<QString>("leftWidth");
+    QTest::addColumn<QString>("articleHeight");
+    QTest::addColumn<int>("expectedLeft");
+    QTest::addColumn<int>("expectedArticle"); // -1: the window height minus 200
+    QTest::newRow("defaults") << QString() << QString() << 350 << 210;
+    QTest::newRow("hex and small") << "0x10"
+                                   << "5" << 16 << 25;
+    QTest::newRow("garbage and huge") << "abc"
+                                      << "99999" << 350 << -1;
+}
+
+void MainWindowTest::savedSettingsAreAppliedAndClamped()
+{
+    QFETCH(QString, leftWidth);
+    QFETCH(QString, articleHeight);
+    QFETCH(int, expectedLeft);
+    QFETCH(int, expectedArticle);
+    DataFolder folder;
+    if (!leftWidth.isEmpty())
+        folder.set("PnlLeftCWidth", leftWidth.toStdString());
+    if (!articleHeight.isEmpty())
+        folder.set("ArticleBaseHeight", articleHeight.toStdString());
+    folder.set("CbWebsites", "1");
+    auto window = openWindow(folder);
+    if (expectedArticle < 0)
+        expectedArticle = window->height() - 200;
+    QTRY_COMPARE(window->SplitLeft2->sizes().value(0), expectedLeft);
+    QTRY_COMPARE(window->SplitterBottom->sizes().value(1), expectedArticle);
+    window->close();
+    QCOMPARE(folder.settings().readInteger("defualt", "PnlLeftCWidth", 0), expectedLeft);
+    QCOMPARE(folder.settings().readInteger("defualt", "ArticleBaseHeight", 0), expectedArticle);
+}
+
+void MainWindowTest::savedWebsiteAndArticleAreSelectedAtStart()
+{
+    DataFolder folder;
+    folder.addWebsites(3);
+    folder.addArticles(3);
+    folder.set("SiteInd", "1");
+    folder.set("SoftwareInd", "-1"); // saved while no article was selected: the first one
+    folder.set("EditCurURL", fixtureUrl("site.html").toStdString() + "?saved");
+    auto window = openWindow(folder);
+
+    QCOMPARE(window->workspace().websites().currentIndex(), 1);
+    QCOMPARE(window->EdtUserName->text(), QString("user1"));
+    QCOMPARE(window->EdtPassword->text(), QString("pass1"));
+    QCOMPARE(window->workspace().articles().currentIndex(), 0);
+    QCOMPARE(window->contentEditor()->titleField()->text(), QString("Title 0"));
+    // The deferred first navigation goes to the saved address, not the website's.
+    TWebbrowser *first = window->browserTabs()->firstBrowser();
+    QTRY_VERIFY_WITH_TIMEOUT(first->url().toString().endsWith("?saved"), 15000);
+    QVERIFY(window->CbEditURL->isVisibleTo(window.get()));
+    QVERIFY(window->CbViewArticleDetail->isVisibleTo(window.get()));
+}
+
+void MainWindowTest::closingWritesTheSettingsEvenWhenNothingChanged()
+{
+    DataFolder folder;
+    folder.addArticles(2);
+    {
+        auto window = openWindow(folder);
+        window->contentEditor()->titleField()->setText("Typed title");
+        window->MnExitClick();
+    }
+    SettingsFile settings = folder.settings();
+    QCOMPARE(settings.readInteger("defualt", "SoftwareInd", 9), 0);
+    QCOMPARE(settings.readInteger("defualt", "SiteInd", 9), -1);
+    QCOMPARE(settings.readString("defualt", "EditCurURL", ""), std::string(addresses::startPage));
+    QCOMPARE(settings.readBool("ORVIH", "CbShowScriptError", false), true);
+    QCOMPARE(settings.readString("defualt", "ArticleTitle0.txt", ""), std::string("Typed title"));
+    QVERIFY(settings.hasKey("default", "EdtAppTitle"));
+}
+
+void MainWindowTest::fullScreenRoundTrips()
+{
+    DataFolder folder;
+    folder.set("CbEditURL", "0");
+    auto window = openWindow(folder);
+    QVERIFY(!window->CbWebsites->isChecked());
+    QVERIFY(!window->PnlLeftC->isVisible());
+
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    QVERIFY(window->isFullScreenMode());
+    QCOMPARE(window->PnlURL->height(), 80);
+    QVERIFY(!window->GbArticleBase->isVisible());
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(!window->isFullScreenMode());
+    QTRY_COMPARE(window->PnlURL->height(), 73);
+    QVERIFY(window->PnlLeftC->isVisible()); // shown although the box stays unchecked
+    QVERIFY(!window->CbWebsites->isChecked());
+    QVERIFY(!window->SbLocation->isVisible()); // follows "View login detail"
+    QVERIFY(window->GbArticleBase->isVisible());
+}
+
+void MainWindowTest::viewMenuAndCheckBoxesStayInStep()
+{
+    DataFolder folder;
+    auto window = openWindow(folder);
+    window->ShowSiteList1->trigger();
+    QVERIFY(window->CbWebsites->isChecked());
+    QVERIFY(window->PnlLeftC->isVisible());
+    QCOMPARE(folder.settings().readBool("defualt", "CbWebsites", false), true);
+    window->ShowSiteList1->trigger();
+    QVERIFY(!window->CbWebsites->isChecked());
+    QVERIFY(!window->ShowSiteList1->isChecked());
+    QVERIFY(!window->PnlLeftC->isVisible());
+    QCOMPARE(folder.settings().readBool("defualt", "CbWebsites", true), false);
+
+    window->CbHideChar->setChecked(true);
+    QCOMPARE(window->EdtPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(folder.settings().readBool("defualt", "CbHideChar", false), true);
+    window->CbEditURL->setChecked(true);
+    QVERIFY(window->SbLocation->isVisible());
+}
+
+void MainWindowTest::resizeKeepsTheFieldWidthsInStep()
+{
+    DataFolder folder;
+    auto window = openWindow(folder);
+    for (int width : {1000, 1400}) {
+        window->resize(width, 700);
+        QTRY_COMPARE(window->width(), width);
+        QTRY_COMPARE(window->EditCurURL->width(), window->PnlURLAddress->width() - 2);
+        QCOMPARE(window->contentEditor()->titleField()->maximumWidth(), width - 180);
+        QVERIFY(window->contentEditor()->titleField()->width() <= width - 180);
+    }
+}
+
+void MainWindowTest::failedWriteIsShownInTheHintStrip()
+{
+    DataFolder folder;
+    folder.addArticles(1);
+    auto window = openWindow(folder);
+    QDir().rename(folder.path(), folder.path().chopped(1) + "-away");
+    emit window->contentEditor()->saveRequested();
+    QVERIFY2(window->PnlHint->text().contains("defualt.ini") ||
+                 window->PnlHint->text().contains("html0.txt"),
+             qPrintable(window->PnlHint->text()));
+    QDir().rename(folder.path().chopped(1) + "-away", folder.path());
+}
+
+int main(int argc, char *argv[])
+{
+    setUpWebEngine();
+    QApplication application(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainWindowTest.moc"
