@@ -118,7 +118,11 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
     m_wbContent->navigate(QStringLiteral("about:blank"));
 }
 
-ContentEditor::~ContentEditor() = default;
+ContentEditor::~ContentEditor()
+{
+    // The children go after this body; their focus changes must not reach a half-gone editor.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 QWidget *ContentEditor::createTitleRow()
 {

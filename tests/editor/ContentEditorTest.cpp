@@ -54,9 +54,12 @@ private slots:
     void articleSurfaceRoundTrip_data();
     void articleSurfaceRoundTrip();
     void titleRoundTrip();
+    void savingOnSourcePageKeepsTypedText();
     void surfaceRefusingContentLeavesSourceInCharge();
     void previewBringsSourceUpToDate();
     void insertHtmlReplacesSelection();
+    void everyLoadedDocumentIsEditable();
+    void tabsShowTheContentShortcut();
 
 private:
     QVariant inPage(const QString &script);
@@ -488,6 +491,14 @@ void ContentEditorTest::titleRoundTrip()
     QCOMPARE(m_editor->articleTitle(), title);
 }
 
+void ContentEditorTest::savingOnSourcePageKeepsTypedText()
+{
+    m_editor->setSelectedPage(ContentEditor::SourcePage);
+    m_editor->sourceEdit()->setPlainText(QStringLiteral("<p>typed</p>"));
+    QCOMPARE(m_editor->contentForSaving(), std::string("<p>typed</p>"));
+    QCOMPARE(paragraph(), QStringLiteral("Hello brave world"));
+}
+
 void ContentEditorTest::surfaceRefusingContentLeavesSourceInCharge()
 {
     // Larger than the engine takes as one document.
@@ -525,6 +536,35 @@ void ContentEditorTest::insertHtmlReplacesSelection()
     QCOMPARE(paragraph(), QStringLiteral("Hello <a href=\"https://example.org/\">link</a> world"));
     QVERIFY(m_editor->designSurface()->isAncestorOf(QApplication::focusWidget()) ||
             QApplication::focusWidget() == m_editor->designSurface());
+}
+
+void ContentEditorTest::everyLoadedDocumentIsEditable()
+{
+    TWebbrowser *surface = m_editor->designSurface();
+    QSignalSpy loaded(surface, &TWebbrowser::documentComplete);
+    surface->setHtml(QStringLiteral("<p id=\"p1\">loaded some other way</p>"));
+    QVERIFY(loaded.wait(10000));
+    QTRY_COMPARE(inPage(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+}
+
+void ContentEditorTest::tabsShowTheContentShortcut()
+{
+    QCOMPARE(ContentTabWidget::shortcutHint(), QStringLiteral("ShortCut(Ctrl+F2)              "));
+    QTabBar *bar = m_editor->pageControl()->tabBar();
+    QCOMPARE(bar->tabText(0), QStringLiteral("Design"));
+    QCOMPARE(bar->tabText(1), QStringLiteral("Source"));
+
+    // The hint is painted in red beside the tabs.
+    const QImage image = m_editor->pageControl()->grab().toImage();
+    const int left = std::max(143, bar->geometry().right() + 6);
+    bool red = false;
+    for (int y = 5; y < 5 + bar->fontMetrics().height() && !red; ++y)
+        for (int x = left; x < left + 40 && !red; ++x) {
+            const QColor pixel =
+                image.pixelColor(x * image.devicePixelRatio(), y * image.devicePixelRatio());
+            red = pixel.red() > 200 && pixel.green() < 100 && pixel.blue() < 100;
+        }
+    QVERIFY(red);
 }
 
 int main(int argc, char **argv)
