@@ -43,7 +43,7 @@ public:
     explicit TWebbrowser(QWidget *parent = nullptr);
     // A browser whose page belongs to the profile (the browser tabs use the
     // BrowserProfile's). The profile must outlive the browser.
-    explicit TWebbrowser(QWebEngineProfile *profile, QWidget *parent = nullptr);
+    TWebbrowser(QWebEngineProfile *profile, QWidget *parent);
     ~TWebbrowser() override;
 
     // Loads the address. The text is handed over as typed; turning a

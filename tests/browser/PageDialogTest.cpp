@@ -209,13 +209,24 @@ void PageDialogTest::untrustedCertificateLoadsOnlyIfTheWriterAgrees()
         std::chrono::seconds(15)));
 
     const QUrl url(QStringLiteral("https://127.0.0.1:%1/secret.html").arg(port));
+
+    // The writer's own answer: Escape in the message box does not continue.
+    {
+        DialogAnswerer answerer([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QVERIFY(!loadAndWait(m_browser.get(), url));
+        QCOMPARE(answerer.answered, 1);
+        QCOMPARE(answerer.windowTitle, QApplication::applicationDisplayName());
+        QVERIFY2(answerer.text.contains(QStringLiteral("127.0.0.1")), qPrintable(answerer.text));
+        QVERIFY2(answerer.text.contains(QStringLiteral("unsafe")), qPrintable(answerer.text));
+        QVERIFY(m_browser->title() != QStringLiteral("Behind the certificate"));
+    }
+
     QList<CertificateQuestion> asked;
     bool agree = false;
     setCertificateAsker([&](const CertificateQuestion &question, QWidget *) {
         asked.append(question);
         return agree;
     });
-
     QVERIFY(!loadAndWait(m_browser.get(), url));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().site, QStringLiteral("127.0.0.1"));
