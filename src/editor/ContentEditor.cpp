@@ -109,8 +109,8 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
             &ContentEditor::PageControlContentChange);
     connect(qApp, &QApplication::focusChanged, this, &ContentEditor::onFocusChanged);
 
-    // Every document shown on the surface is editable, whatever loaded it.
     connect(m_wbContent, &TWebbrowser::downloadComplete, this, [this] { m_surfaceReady = true; });
+    // Every document shown on the surface is editable, whatever loaded it.
     connect(m_wbContent, &TWebbrowser::documentComplete, this, [this] {
         m_wbContent->page()->runJavaScript(QStringLiteral("document.designMode = 'on';"),
                                            QWebEngineScript::ApplicationWorld);
