@@ -34,8 +34,9 @@ class TWebbrowser;
 //  - firstBrowserNavigateComplete → address bar
 //  - currentBrowserRefreshed → address bar (currentBrowser()->locationUrl())
 //  - downloadComplete → repaint the status bar
-//  - fileDownloadProgress → ProgressBar1 (downloadPercent(received, total);
-//    -1 means the size is unknown)
+//  - fileDownloadProgress → ProgressBar1 (downloadPercent(received, total)
+//    from DownloadNames.h: -1 means the size is unknown, so show the bar
+//    busy; (0, 0) comes when no download is running any more)
 //  - fileDownloadFinished → the hint strip (the message says what happened)
 //
 // Every tab's page belongs to the BrowserProfile that exists when the tabs
@@ -103,8 +104,9 @@ signals:
     void downloadComplete();
     void currentBrowserRefreshed(quorvel::TWebbrowser *browser);
     void newWindowTabOpened(quorvel::TWebbrowser *browser);
-    // A page's download: bytes so far and expected (-1: unknown), then
-    // the outcome in words ("Downloaded report.pdf to /home/ann/Downloads").
+    // A page's download: bytes so far and expected (-1: unknown; (0, 0)
+    // when none runs any more), then the outcome in words ("Downloaded
+    // report.pdf to /home/ann/Downloads", or why it was not saved).
     void fileDownloadProgress(qint64 received, qint64 total);
     void fileDownloadFinished(bool ok, const QString &message);
 

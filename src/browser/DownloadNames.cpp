@@ -54,8 +54,10 @@ QString uniqueDownloadFileName(const QString &name,
 
 int downloadPercent(qint64 received, qint64 total)
 {
-    if (total <= 0)
+    if (total < 0)
         return -1;
+    if (total == 0)
+        return 0;
     if (received >= total)
         return 100;
     return received <= 0 ? 0 : int(received * 100 / total);

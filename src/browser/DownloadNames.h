@@ -19,8 +19,9 @@ QString safeDownloadFileName(const QString &suggested);
 QString uniqueDownloadFileName(const QString &name,
                                const std::function<bool(const QString &)> &isTaken);
 
-// Progress of a download as a percentage for a progress bar; -1 when the
-// size is not known (the bar should show that it is busy).
+// Progress of downloads as a percentage for a progress bar: -1 when the
+// size is not known (total < 0: the bar should show that it is busy), 0
+// when nothing is expected (total 0: no download running).
 int downloadPercent(qint64 received, qint64 total);
 
 } // namespace quorvel

@@ -25,7 +25,8 @@ public:
 
 signals:
     // Bytes received and expected of the downloads running now, summed;
-    // total is -1 while the size of one of them is unknown.
+    // total is -1 while the size of one of them is unknown. (0, 0) once no
+    // download is running any more.
     void progressChanged(qint64 received, qint64 total);
     // One download ended: "Downloaded report.pdf to /home/ann/Downloads",
     // or why it did not.

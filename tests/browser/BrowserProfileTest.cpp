@@ -120,7 +120,15 @@ void BrowserProfileTest::keptCookiesSurviveARestartSessionCookiesDoNot()
     QVERIFY2(before.contains("kept=k1") && before.contains("session=s1"), before);
 
     // A restart of the program: tabs and profile go, new ones read the same folder.
+    // The engine writes the cookie file in the background as the profile
+    // closes; a new process would only start after that.
     stop();
+    QVERIFY(waitUntil(
+        [&] {
+            QFile cookies(m_dir.filePath(QStringLiteral("data/Cookies")));
+            return cookies.open(QIODevice::ReadOnly) && cookies.readAll().contains("kept");
+        },
+        std::chrono::seconds(10)));
     start();
     QVERIFY(loadAndWait(m_tabs->firstBrowser(), m_server.url(QStringLiteral("/account"))));
     const QByteArray after = m_server.requests().last().headers.value("cookie");
@@ -185,6 +193,7 @@ void BrowserProfileTest::downloadsGetAFreeNameInTheDownloadsFolder()
                args.at(1).toLongLong() == report.body.size();
     });
     QVERIFY(reachedTheEnd);
+    QCOMPARE(progress.last(), (QList<QVariant>{qint64(0), qint64(0)})); // none running any more
 }
 
 void BrowserProfileTest::downloadNamesFromTheSiteStayInTheFolder()

@@ -92,7 +92,8 @@ TEST(DownloadPercent, ScalesToAHundredAndSaysWhenTheSizeIsUnknown)
                  {50, 100, 50},
                  {100, 100, 100},
                  {120, 100, 100},
-                 {0, 0, -1},
+                 {0, 0, 0}, // nothing running
+                 {0, -1, -1},
                  {500, -1, -1},
                  // sizes beyond what an int holds
                  {3'000'000'000LL, 6'000'000'000LL, 50}};
