@@ -3,6 +3,7 @@
 #include "Addresses.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
+#include "DownloadNames.h"
 #include "InterfaceTexts.h"
 #include "Scrambler.h"
 #include "StoreError.h"
@@ -322,6 +323,14 @@ void TFrmMain::connectBrowserTabs()
             [this](TWebbrowser *browser) { EditCurURL->setText(browser->locationUrl()); });
     connect(PageControl, &BrowserTabs::downloadComplete, statusBar(),
             qOverload<>(&QWidget::update));
+    connect(PageControl, &BrowserTabs::fileDownloadProgress, this,
+            [this](qint64 received, qint64 total) {
+                int percent = downloadPercent(received, total);
+                ProgressBar1->setRange(0, percent < 0 ? 0 : 100); // busy while the size is unknown
+                ProgressBar1->setValue(std::max(percent, 0));
+            });
+    connect(PageControl, &BrowserTabs::fileDownloadFinished, this,
+            [this](bool, const QString &message) { showHint(message); });
     connect(PageControl, &QTabWidget::currentChanged, this,
             [this] { PageControl->markCurrentBrowserStale(); });
 }

@@ -1,3 +1,4 @@
+#include "BrowserProfile.h"
 #include "EngineSetup.h"
 #include "InterfaceTexts.h"
 #include "ShutdownSignals.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName("quorvel");
     QApplication::setApplicationDisplayName(quorvel::texts::applicationTitle);
 
+    // Cookies, cache and downloads of the browser tabs; outlives every browser.
+    quorvel::BrowserProfile browserProfile;
     quorvel::TFrmMain window;
     quorvel::ShutdownSignals shutdownSignals;
     QObject::connect(&shutdownSignals, &quorvel::ShutdownSignals::closeRequested, &window,
