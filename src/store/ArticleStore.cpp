@@ -18,16 +18,19 @@ std::string numbered(const char *prefix, int number)
 }
 
 // Every key of an article's clause section, in the order they are written.
-std::vector<std::string> clauseKeys()
+const std::vector<std::string> &clauseKeys()
 {
-    std::vector<std::string> keys;
-    for (int i = 1; i <= shortClauseCount; ++i) {
-        keys.push_back(numbered("ShowClause", i));
-        keys.push_back(numbered("ShowClauseDisplay", i));
-        keys.push_back(numbered("ShowrtClauseDisplayDefault", i));
-    }
-    for (int j = 1; j <= detailClauseCount; ++j)
-        keys.push_back(numbered("DetailClauseDisplay", j));
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> list;
+        for (int i = 1; i <= shortClauseCount; ++i) {
+            list.push_back(numbered("ShowClause", i));
+            list.push_back(numbered("ShowClauseDisplay", i));
+            list.push_back(numbered("ShowrtClauseDisplayDefault", i));
+        }
+        for (int j = 1; j <= detailClauseCount; ++j)
+            list.push_back(numbered("DetailClauseDisplay", j));
+        return list;
+    }();
     return keys;
 }
 
@@ -185,8 +188,7 @@ void ArticleStore::moveArticle(int from, int to)
 {
     std::string source = std::to_string(from);
     std::string target = std::to_string(to);
-    static const std::vector<std::string> keys = clauseKeys();
-    for (const std::string &key : keys)
+    for (const std::string &key : clauseKeys())
         m_settings.copyKey(clauseSection(source), key, clauseSection(target), key);
     m_settings.copyKey(titleSection, titleKey(source), titleSection, titleKey(target));
     // The files are renamed rather than copied: the source position is overwritten by the
@@ -213,6 +215,57 @@ void ArticleStore::RemoveSelectedArticles()
     SaveListToFile(remaining, namesFilePath());
     m_names.removeRowsAt({selected});
     SelectArticle(selected - 1);
+}
+
+std::optional<StoredArticle> ArticleStore::storedSelectedArticle() const
+{
+    int selected = currentIndex();
+    if (selected < 0 || selected >= m_names.count())
+        return std::nullopt;
+    std::string key = std::to_string(selected);
+    StoredArticle article;
+    article.position = selected;
+    article.name = m_names.name(selected);
+    for (const std::string &clauseKey : clauseKeys())
+        article.clauseValues.push_back(m_settings.storedValue(clauseSection(key), clauseKey));
+    article.title = m_settings.storedValue(titleSection, titleKey(key));
+    article.content = readWholeFile(contentFilePath(key));
+    for (int j = 1; j <= detailClauseCount; ++j)
+        article.details[j - 1] = readWholeFile(detailFilePath(key, j));
+    return article;
+}
+
+void ArticleStore::restoreArticle(const StoredArticle &article)
+{
+    if (article.position < 0 || article.position > m_names.count() ||
+        article.clauseValues.size() != clauseKeys().size())
+        return;
+    std::string key = std::to_string(article.position);
+    auto restoreFile = [](const std::optional<std::string> &bytes, const std::string &path) {
+        if (bytes)
+            writeFileAtomically(path, *bytes);
+        else
+            removeFile(path);
+    };
+    {
+        DeferredSync sync(m_dataFolder);
+        SettingsFile::Batch batch(m_settings);
+        for (int i = m_names.count() - 1; i >= article.position; --i)
+            moveArticle(i, i + 1);
+        for (size_t k = 0; k < clauseKeys().size(); ++k)
+            m_settings.restoreStoredValue(clauseSection(key), clauseKeys()[k],
+                                          article.clauseValues[k]);
+        m_settings.restoreStoredValue(titleSection, titleKey(key), article.title);
+        restoreFile(article.content, contentFilePath(key));
+        for (int j = 1; j <= detailClauseCount; ++j)
+            restoreFile(article.details[j - 1], detailFilePath(key, j));
+        batch.commit();
+    }
+    Lines names = m_names.names();
+    names.insert(names.begin() + article.position, article.name);
+    SaveListToFile(names, namesFilePath());
+    m_names.insert(article.position, article.name);
+    SelectArticle(article.position);
 }
 
 } // namespace quorvel

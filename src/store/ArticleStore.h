@@ -6,13 +6,27 @@
 
 #include <QObject>
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
 class ArticleSurface;
 class SettingsFile;
+
+// One article as the data folder holds it, at the list position it had: its name, the
+// stored form of its clause keys and title key, and the bytes of its files (missing ones as
+// nothing).
+struct StoredArticle {
+    int position = -1;
+    std::string name;
+    std::vector<std::optional<std::string>> clauseValues;
+    std::optional<std::string> title;
+    std::optional<std::string> content;
+    std::array<std::optional<std::string>, detailClauseCount> details;
+};
 
 // The Article List: the names in "articles.txt"; per list position N the title under key
 // "ArticleTitleN.txt" of section "defualt", the clauses in section "softwareN", the content
@@ -49,6 +63,13 @@ public:
     void SaveCurrentArticle();
     void CommitArticle(bool update);
     void RemoveSelectedArticles();
+
+    // The selected article exactly as stored (nothing when none is selected): taken before a
+    // removal so that restoreArticle can undo it.
+    std::optional<StoredArticle> storedSelectedArticle() const;
+    // Puts a removed article back at its old position, moving the later ones up, and
+    // selects it. A position that no longer fits the list is refused.
+    void restoreArticle(const StoredArticle &article);
 
     // Where the stored parts of the article with the key (a position or "default") live.
     std::string titleKey(const std::string &key) const;

@@ -214,6 +214,24 @@ void SettingsFile::copyKey(std::string_view fromSection, std::string_view fromKe
     writeLine(toSection, toKey, trimBlanks(encoded));
 }
 
+std::optional<std::string> SettingsFile::storedValue(std::string_view section,
+                                                     std::string_view key) const
+{
+    const Line *line = findLine(section, key);
+    if (!line)
+        return std::nullopt;
+    return std::string(trimBlanks(std::string_view(line->text).substr(line->text.find('=') + 1)));
+}
+
+void SettingsFile::restoreStoredValue(std::string_view section, std::string_view key,
+                                      const std::optional<std::string> &stored)
+{
+    if (stored)
+        writeLine(section, key, *stored);
+    else
+        deleteKey(section, key);
+}
+
 void SettingsFile::writeLine(std::string_view section, std::string_view key,
                              std::string_view encoded)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,12 @@ public:
     // destination, so its default still applies there.
     void copyKey(std::string_view fromSection, std::string_view fromKey, std::string_view toSection,
                  std::string_view toKey);
+    // The value exactly as the file holds it (undecoded, of any length), or nothing for a
+    // missing key; restoreStoredValue puts such a value back, deleting the key for nothing.
+    // Used to undo changes without losing a byte.
+    std::optional<std::string> storedValue(std::string_view section, std::string_view key) const;
+    void restoreStoredValue(std::string_view section, std::string_view key,
+                            const std::optional<std::string> &stored);
 
     // Groups the writes of one operation into one replacement of the file. commit() writes
     // and reports failures; a batch left by an exception still writes what was done before.

@@ -5,6 +5,7 @@
 #include "StringUtil.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorvel {
 
@@ -16,6 +17,8 @@ constexpr const char *keyPassword = "JMPassword";
 constexpr const char *keyLegacyPassword = "Password";
 // Tells a missing password key from an empty one.
 constexpr const char *noValue = "rudovod_no_val";
+// Everything stored per website, the legacy password included.
+constexpr const char *websiteKeys[] = {keyUrl, keyUser, keyPassword, keyLegacyPassword};
 
 std::string sectionOf(int index)
 {
@@ -112,7 +115,7 @@ void WebsiteStore::moveWebsite(int from, int to)
 {
     std::string source = sectionOf(from);
     std::string target = sectionOf(to);
-    for (const char *key : {keyUrl, keyUser, keyPassword, keyLegacyPassword})
+    for (const char *key : websiteKeys)
         m_settings.copyKey(source, key, target, key);
 }
 
@@ -153,6 +156,66 @@ void WebsiteStore::RemoveSelectedWebsites()
         m_current = TMyURL{};
         emit currentWebsiteChanged();
     }
+}
+
+std::vector<StoredWebsite> WebsiteStore::storedSelectedWebsites() const
+{
+    std::vector<StoredWebsite> stored;
+    for (int row : m_selection.selectedRowsAscending()) {
+        if (row >= m_names.count())
+            continue;
+        StoredWebsite website{row, m_names.name(row), {}};
+        for (const char *key : websiteKeys)
+            website.values.push_back(m_settings.storedValue(sectionOf(row), key));
+        stored.push_back(std::move(website));
+    }
+    return stored;
+}
+
+void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
+{
+    if (removed.empty())
+        return;
+    int total = m_names.count() + static_cast<int>(removed.size());
+    for (size_t i = 0; i < removed.size(); ++i) {
+        const StoredWebsite &website = removed[i];
+        bool ascending = i == 0 || removed[i - 1].position < website.position;
+        if (website.position < 0 || website.position >= total || !ascending ||
+            website.values.size() != std::size(websiteKeys))
+            return;
+    }
+
+    // Where each website of the list goes once the removed ones stand between them again.
+    std::vector<int> target;
+    Lines names;
+    auto next = removed.begin();
+    for (int position = 0, row = 0; position < total; ++position) {
+        if (next != removed.end() && next->position == position) {
+            names.push_back(next->name);
+            ++next;
+        } else {
+            target.push_back(position);
+            names.push_back(m_names.name(row++));
+        }
+    }
+
+    SettingsFile::Batch batch(m_settings);
+    // From the end, so no section is overwritten before it has moved on.
+    for (int row = static_cast<int>(target.size()) - 1; row >= 0; --row) {
+        if (target[static_cast<size_t>(row)] != row)
+            moveWebsite(row, target[static_cast<size_t>(row)]);
+    }
+    for (const StoredWebsite &website : removed) {
+        for (size_t k = 0; k < std::size(websiteKeys); ++k)
+            m_settings.restoreStoredValue(sectionOf(website.position), websiteKeys[k],
+                                          website.values[k]);
+    }
+    batch.commit();
+
+    SaveListToFile(names, namesFilePath());
+    for (const StoredWebsite &website : removed)
+        m_names.insert(website.position, website.name);
+    SelectWebsite(removed.front().position);
 }
 
 void WebsiteStore::storeLoginName(const std::string &typed)

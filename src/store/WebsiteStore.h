@@ -6,12 +6,21 @@
 
 #include <QObject>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvel {
 
 class SettingsFile;
+
+// One website as the data folder holds it: its name and the stored form of each of its
+// keys (missing keys as nothing), at the list position it had.
+struct StoredWebsite {
+    int position = -1;
+    std::string name;
+    std::vector<std::optional<std::string>> values;
+};
 
 // The Website List: the site names in the names file "SDUrl.txt", and per list position N
 // the URL, login name and scrambled password in section N of the settings file. A website's
@@ -39,6 +48,13 @@ public:
     void LoadCurrentWebsite();
     void CommitWebsite(bool update);
     void RemoveSelectedWebsites();
+
+    // The selected websites exactly as stored, in list order: taken before a removal so
+    // that restoreWebsites can undo it.
+    std::vector<StoredWebsite> storedSelectedWebsites() const;
+    // Puts removed websites back at their old positions, moving the later ones up, and
+    // selects the first of them. Positions that no longer fit the list are refused.
+    void restoreWebsites(const std::vector<StoredWebsite> &removed);
 
     // Writes of the login panel into the current website.
     void storeLoginName(const std::string &typed);
