@@ -16,6 +16,8 @@
 
 using namespace quorvel;
 
+void runExchangeBench();
+
 namespace {
 
 constexpr int websiteCount = 10'000;
@@ -139,5 +141,7 @@ int main()
     });
     print("remove-first-article-1000", removeArticle, "ms");
     print("remove-first-article-1000-ratio", removeArticle / copy, "x");
+
+    runExchangeBench();
     return 0;
 }

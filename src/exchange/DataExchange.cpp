@@ -78,6 +78,7 @@ void DataExchange::exportData()
             throw ExchangeError("Cannot create the folder \"" + exportFolder.toStdString() + "\"");
         setHint(QString::fromUtf8(texts::exporting));
         FlatCopyResult result = copyWithProgress(m_dataFolder, exportFolder);
+        flushFolderToDisk(exportFolder);
         if (m_resetProgress)
             m_resetProgress();
         setHint(filled(texts::exportedTo, exportFolder) + failureNote(result.failed));
@@ -102,6 +103,7 @@ void DataExchange::importData()
     try {
         setHint(QString::fromUtf8(texts::importing));
         FlatCopyResult result = copyWithProgress(chosen, m_dataFolder);
+        flushFolderToDisk(m_dataFolder);
         if (m_resetProgress)
             m_resetProgress();
         setHint(filled(texts::importedFrom, chosen) + failureNote(result.failed) +

@@ -101,26 +101,10 @@ std::optional<std::string> linkTargetInFolder(const std::string &folderRealPath,
     return std::string(resolved.substr(slash + 1));
 }
 
-bool copyContent(int from, int to, std::vector<char> &buffer)
+bool readAndWrite(int from, int to, std::vector<char> &buffer)
 {
-    bool copiedAny = false;
-    for (;;) {
-        ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-        if (moved > 0) {
-            copiedAny = true;
-            continue;
-        }
-        if (moved == 0 && copiedAny)
-            return true;
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP &&
-            errno != EINVAL)
-            return false;
-        // Empty file, or a file system pair the kernel cannot copy between (some report
-        // a size of zero for files that have content): read and write from where we are.
-        break;
-    }
+    if (buffer.empty())
+        buffer.resize(1 << 20);
     for (;;) {
         ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
@@ -140,22 +124,51 @@ bool copyContent(int from, int to, std::vector<char> &buffer)
     }
 }
 
+// Copies in the kernel while it can; a file that turns out shorter or longer than its size
+// said, and file system pairs the kernel cannot copy between, go on by reading and writing.
+bool copyContent(int from, int to, off_t size, std::vector<char> &buffer)
+{
+    off_t remaining = size;
+    while (remaining > 0) {
+        ssize_t moved =
+            ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(remaining), 0);
+        if (moved > 0) {
+            remaining -= moved;
+            continue;
+        }
+        if (moved == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (remaining == size &&
+            (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+            break;
+        return false;
+    }
+    return remaining == 0 || readAndWrite(from, to, buffer);
+}
+
+// ".<name>.XXXXXX", the pattern of the data folder's temporary files; long names are
+// shortened so the temporary name stays within the file system's limit.
+std::string temporaryName(const std::string &name, int attempt)
+{
+    static constexpr char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned> counter{static_cast<unsigned>(::getpid()) * 2654435761u};
+    unsigned value = counter.fetch_add(0x9E3779B9u) + static_cast<unsigned>(attempt);
+    std::string suffix(6, 'A');
+    for (char &c : suffix) {
+        c = alphabet[value % 62];
+        value /= 62;
+    }
+    return "." + name.substr(0, NAME_MAX - 8) + "." + suffix;
+}
+
 // A fresh hidden temporary file beside the destination name, created exclusively.
 int createTemporary(int folderFd, const std::string &name, mode_t mode, std::string &temporary)
 {
-    static std::atomic<unsigned> counter{static_cast<unsigned>(::getpid()) * 2654435761u};
-    static constexpr char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    // Long names are shortened so the temporary name stays within the file system's limit.
-    std::string stem = name.substr(0, NAME_MAX - 8);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned value = counter.fetch_add(0x9E3779B9u);
-        std::string suffix(6, 'A');
-        for (char &c : suffix) {
-            c = alphabet[value % 62];
-            value /= 62;
-        }
-        temporary = "." + stem + "." + suffix;
+        temporary = temporaryName(name, attempt);
         int fd =
             ::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -164,22 +177,85 @@ int createTemporary(int folderFd, const std::string &name, mode_t mode, std::str
     return -1;
 }
 
-bool copyOneFile(int sourceFd, const struct stat &info, int destinationFd, const std::string &name,
-                 std::vector<char> &buffer)
+// Gives the finished unnamed file a name; fails with EEXIST when the name is taken.
+bool linkUnnamedFile(int fd, int folderFd, const std::string &name)
 {
+    // Linking by descriptor needs a capability; the /proc path does not.
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), folderFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
 
+// Writes the copy into a named temporary file and renames it over the destination name.
+bool copyThroughTemporary(int sourceFd, const struct stat &info, int destinationFd,
+                          const std::string &name, std::vector<char> &buffer)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
     std::string temporary;
     FileDescriptor out(createTemporary(destinationFd, name, info.st_mode & 0777, temporary));
     if (!out.valid())
         return false;
-    const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-    bool ok = copyContent(sourceFd, out.get(), buffer);
+    bool ok = copyContent(sourceFd, out.get(), info.st_size, buffer);
     ok = ok && ::futimens(out.get(), times) == 0;
     ok = out.close() && ok;
     ok = ok && ::renameat(destinationFd, temporary.c_str(), destinationFd, name.c_str()) == 0;
     if (!ok)
         ::unlinkat(destinationFd, temporary.c_str(), 0);
     return ok;
+}
+
+enum class Outcome { Copied, Failed, Unsupported };
+
+// Writes the copy into an unnamed file and links it in under its name when complete: one
+// change to the folder instead of two. A name already taken gets the unnamed file linked
+// under a temporary name first, then renamed over it. Unsupported means the file system
+// (or a missing /proc) cannot do this; nothing was written then.
+Outcome copyThroughUnnamedFile(int sourceFd, const struct stat &info, int destinationFd,
+                               const std::string &name, std::vector<char> &buffer)
+{
+    FileDescriptor out(
+        ::openat(destinationFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));
+    if (!out.valid())
+        return errno == EACCES || errno == ENOSPC || errno == EROFS || errno == EDQUOT
+                   ? Outcome::Failed
+                   : Outcome::Unsupported;
+    const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+    if (!copyContent(sourceFd, out.get(), info.st_size, buffer) ||
+        ::futimens(out.get(), times) != 0)
+        return Outcome::Failed;
+    if (linkUnnamedFile(out.get(), destinationFd, name))
+        return out.close() ? Outcome::Copied : Outcome::Failed;
+    if (errno != EEXIST)
+        return Outcome::Unsupported;
+
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = temporaryName(name, attempt);
+        if (linkUnnamedFile(out.get(), destinationFd, temporary))
+            break;
+        if (errno != EEXIST)
+            return Outcome::Unsupported;
+        if (attempt == 100)
+            return Outcome::Failed;
+    }
+    bool ok = out.close();
+    ok = ok && ::renameat(destinationFd, temporary.c_str(), destinationFd, name.c_str()) == 0;
+    if (!ok)
+        ::unlinkat(destinationFd, temporary.c_str(), 0);
+    return ok ? Outcome::Copied : Outcome::Failed;
+}
+
+bool copyOneFile(int sourceFd, const struct stat &info, int destinationFd, const std::string &name,
+                 std::vector<char> &buffer, bool &unnamedFilesWork)
+{
+    if (unnamedFilesWork) {
+        Outcome outcome = copyThroughUnnamedFile(sourceFd, info, destinationFd, name, buffer);
+        if (outcome != Outcome::Unsupported)
+            return outcome == Outcome::Copied;
+        unnamedFilesWork = false;
+        if (::lseek(sourceFd, 0, SEEK_SET) != 0)
+            return false;
+    }
+    return copyThroughTemporary(sourceFd, info, destinationFd, name, buffer);
 }
 
 } // namespace
@@ -202,7 +278,8 @@ FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &des
         throw ExchangeError(failureText("Cannot open the folder", sourceFolder, errno));
 
     FlatCopyResult result;
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer; // only for files the kernel cannot copy itself
+    bool unnamedFilesWork = true;
     for (const Entry &entry : listFolder(sourceFd.get(), sourceFolder)) {
         bool isLink = entry.type == DT_LNK;
         if (entry.type == DT_DIR)
@@ -236,16 +313,23 @@ FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &des
                 continue;
             }
         }
-        if (opened && copyOneFile(in.get(), info, destinationFd.get(), entry.name, buffer))
+        if (opened &&
+            copyOneFile(in.get(), info, destinationFd.get(), entry.name, buffer, unnamedFilesWork))
             ++result.copied;
         else
             ++result.failed;
         if (afterEachFile)
             afterEachFile();
     }
-    if (result.copied > 0)
-        ::syncfs(destinationFd.get());
     return result;
+}
+
+void flushFolderToDisk(const QString &folder)
+{
+    FileDescriptor fd(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::syncfs(fd.get());
 }
 
 } // namespace quorvel

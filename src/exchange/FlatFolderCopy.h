@@ -29,15 +29,22 @@ struct FlatCopyResult {
 // content; any other link (to another folder, to a subfolder, dangling) is skipped, as are
 // sockets, pipes and devices.
 //
-// Each file is written to a hidden temporary file in the destination (".<name>.XXXXXX",
-// the pattern the data folder cleans at start) and renamed into place, so an interrupted copy
-// never leaves a half-written file under the real name. The names are listed before anything
-// is copied, so copying a folder onto itself is harmless. A file that fails is skipped and
-// counted; afterEachFile runs once per file copied or failed, so a caller can show progress
-// and keep its window responsive. The destination's file system is flushed once at the end.
+// Each file is written completely before it gets its name: into an unnamed file that is then
+// linked in, or, when the name is taken or the file system has no unnamed files, into a hidden
+// temporary file (".<name>.XXXXXX", the pattern the data folder cleans at start) renamed over
+// the old one. So an interrupted copy never leaves a half-written file under a real name.
+// The names are listed before anything is copied, so copying a folder onto itself is
+// harmless. A file that fails is skipped and counted; afterEachFile runs once per file copied
+// or failed, so a caller can show progress and keep its window responsive. Nothing is flushed
+// to the disk here: see flushFolderToDisk.
 //
 // Throws ExchangeError when the source cannot be listed or the destination cannot be opened.
 FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &destinationFolder,
                                  const std::function<void()> &afterEachFile = {});
+
+// Waits until what was written into the folder's file system is on the disk: one flush for a
+// whole copy instead of one per file, so a removable disk can be taken away once a copy says
+// it is done.
+void flushFolderToDisk(const QString &folder);
 
 } // namespace quorvel
