@@ -27,14 +27,16 @@ struct FlatCopyResult;
 //     // BtnIHExportClick (File "Data Export", context menu "&Export") calls
 //     // m_exchange->exportData(); BtnIHImportClick (File "Data Import ", "&Import")
 //     // calls m_exchange->importData().
-//     connect(m_exchange, &DataExchange::imported, this, &TFrmMain::...);
+//     connect(m_exchange, &DataExchange::imported, this, [this] { reopen the SettingsFile });
 //
 // The folder opener defaults to the desktop's file manager (QDesktopServices).
 //
 // An import replaces files under the running program and reloads nothing: the lists and the
 // open article stay as they are, and the imported data takes effect at the next start. The
-// window must not write its in-memory settings file over the imported one at exit; on
-// `imported` it should re-read the settings file from disk (or reopen it) before saving.
+// settings file, though, is held in memory and rewritten whole: saving it at exit would put
+// the old website and article sections back beside the imported lists. So on `imported` the
+// window reopens its SettingsFile from disk; what it saves later then goes key by key into
+// the imported file, and the imported sections survive until the next start.
 //
 // Both commands process pending events after every file; a command started while another
 // is still copying is ignored.
