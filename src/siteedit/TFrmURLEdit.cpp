@@ -1,0 +1,275 @@
+#include "TFrmURLEdit.h"
+
+#include "BackgroundDrag.h"
+#include "EscapeCloser.h"
+#include "InterfaceTexts.h"
+#include "SiteName.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel *redLabel(const QString &text, const char *name)
+{
+    auto *label = named(new QLabel(text), name);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    return label;
+}
+
+void paintBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+std::string toBytes(const QString &text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString fromBytes(const std::string &bytes)
+{
+    return QString::fromLocal8Bit(bytes);
+}
+
+} // namespace
+
+TFrmURLEdit::TFrmURLEdit(TMyURL &currentWebsite, QWidget *parent)
+    : QDialog(parent), m_current(currentWebsite)
+{
+    setObjectName("TFrmURLEdit");
+    showMessage = [this](const QString &text) {
+        QMessageBox::information(this, QGuiApplication::applicationDisplayName(), text);
+    };
+    buildControls();
+    FormCreate();
+}
+
+void TFrmURLEdit::buildControls()
+{
+    // The body lies on a light-grey ground that shows as a thin frame around it.
+    paintBackground(this, QColor(0xD3, 0xD3, 0xD3));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    PnlMain = named(new QScrollArea, "PnlMain");
+    PnlMain->setFrameShape(QFrame::NoFrame);
+    PnlMain->setWidgetResizable(true);
+    outer->addWidget(PnlMain);
+
+    auto *body = named(new QWidget, "PnlMainBody");
+    paintBackground(body, QColor(0xF5, 0xFA, 0xFE));
+    auto *grid = new QGridLayout(body);
+    grid->setContentsMargins(16, 16, 16, 12);
+    grid->setHorizontalSpacing(8);
+
+    LblWebsiteURL = named(new QLabel, "LblWebsiteURL");
+    EditURL = named(new QLineEdit, "EditURL");
+    LblWebsiteName = named(new QLabel, "LblWebsiteName");
+    EdtSiteName = named(new QLineEdit, "EdtSiteName");
+    LblUserName = named(new QLabel, "LblUserName");
+    LblUserNameShortcut = redLabel("(Ctrl+U)", "LblUserNameShortcut");
+    EdtUserName = named(new QLineEdit, "EdtUserName");
+    LblCanBeNull = redLabel(texts::canBeEmpty, "LblCanBeNull");
+    LblPassword = named(new QLabel, "LblPassword");
+    LblPasswordShortcut = redLabel("(Ctrl+W)", "LblPasswordShortcut");
+    EdtPassword = named(new QLineEdit, "EdtPassword");
+    EdtPassword->setEchoMode(QLineEdit::Password);
+    LblCanBeNull2 = redLabel(texts::canBeEmpty, "LblCanBeNull2");
+    for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
+        edit->setMinimumWidth(320);
+
+    auto labelWithHint = [](QLabel *label, QLabel *hint) {
+        auto *box = new QWidget;
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(label);
+        column->addWidget(hint);
+        return box;
+    };
+    grid->addWidget(LblWebsiteURL, 0, 0, Qt::AlignRight);
+    grid->addWidget(EditURL, 0, 1, 1, 2);
+    grid->addWidget(LblWebsiteName, 1, 0, Qt::AlignRight);
+    grid->addWidget(EdtSiteName, 1, 1, 1, 2);
+    grid->addWidget(labelWithHint(LblUserName, LblUserNameShortcut), 2, 0, Qt::AlignRight);
+    grid->addWidget(EdtUserName, 2, 1);
+    grid->addWidget(LblCanBeNull, 2, 2);
+    grid->addWidget(labelWithHint(LblPassword, LblPasswordShortcut), 3, 0, Qt::AlignRight);
+    grid->addWidget(EdtPassword, 3, 1);
+    grid->addWidget(LblCanBeNull2, 3, 2);
+
+    BtnConfirm = named(new QPushButton(tr("&Confirm")), "BtnConfirm");
+    BtnClose = named(new QPushButton(tr("Ca&ncel")), "BtnClose");
+    // Enter is the fields' own business; the buttons must not take it as well.
+    for (QPushButton *button : {BtnConfirm, BtnClose}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnConfirm);
+    buttons->addWidget(BtnClose);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+    PnlMain->setWidget(body);
+
+    setTabOrder(EditURL, EdtSiteName);
+    setTabOrder(EdtSiteName, EdtUserName);
+    setTabOrder(EdtUserName, EdtPassword);
+    setTabOrder(EdtPassword, BtnConfirm);
+    setTabOrder(BtnConfirm, BtnClose);
+    EditURL->setFocus();
+
+    connect(BtnConfirm, &QPushButton::clicked, this, &TFrmURLEdit::BtnConfirmClick);
+    connect(BtnClose, &QPushButton::clicked, this, &TFrmURLEdit::BtnCloseClick);
+    for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
+        edit->installEventFilter(this);
+
+    auto *drag = new BackgroundDrag(this);
+    drag->addHandle(this);
+    drag->addHandle(body);
+}
+
+void TFrmURLEdit::FormCreate()
+{
+    try {
+        // SimSun, so that Chinese site names show in the face they were typed in; the buttons
+        // keep the face of every other button of the program.
+        QFont ownButtonFont = BtnConfirm->font();
+        ownButtonFont.setResolveMask(QFont::AllPropertiesResolved);
+        QFont face = font();
+        face.setFamilies({"SimSun", QString::fromUtf8("宋体")});
+        setFont(face);
+        BtnConfirm->setFont(ownButtonFont);
+        BtnClose->setFont(ownButtonFont);
+
+        m_escape = new EscapeCloser(this);
+        setWindowTitle(texts::websiteEditor);
+        LblWebsiteURL->setText(texts::websiteUrl);
+        LblWebsiteName->setText(texts::siteName);
+        LblUserName->setText(texts::loginNameLabel);
+        LblPassword->setText(texts::passwordLabel);
+    } catch (...) {
+        // The dialog still works with the fonts and captions it has.
+    }
+}
+
+QObject *TFrmURLEdit::escapeFilter() const
+{
+    return m_escape;
+}
+
+bool TFrmURLEdit::OpenWebsiteEditor(Mode mode, const QString &url)
+{
+    m_current.confirmed = false;
+    try {
+        if (mode == Mode::Edit) {
+            setWindowTitle(texts::editWebsite);
+            EdtSiteName->setText(fromBytes(m_current.siteName));
+            EditURL->setText(fromBytes(m_current.url));
+            EdtUserName->setText(fromBytes(m_current.loginName));
+            EdtPassword->setText(fromBytes(m_current.password));
+        } else {
+            setWindowTitle(texts::addUrl);
+            for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
+                edit->clear();
+            if (!url.isNull())
+                EditURL->setText(url);
+        }
+        exec();
+    } catch (...) {
+        // The caller sees no confirmation and does nothing.
+    }
+    return m_current.confirmed;
+}
+
+void TFrmURLEdit::EditURLExit()
+{
+    EdtSiteName->setText(siteNameAfterUrlEdit(EditURL->text(), EdtSiteName->text()));
+}
+
+void TFrmURLEdit::BtnConfirmClick()
+{
+    QString siteName = trimmedText(EdtSiteName->text());
+    if (siteName.isEmpty()) {
+        showMessage(texts::pleaseEnterSiteName);
+        EdtSiteName->setFocus();
+        return;
+    }
+    QString url = trimmedText(EditURL->text());
+    if (url.isEmpty()) {
+        showMessage(texts::pleaseEnterUrl);
+        EditURL->setFocus();
+        return;
+    }
+    m_current.siteName = toBytes(siteName);
+    m_current.url = toBytes(url);
+    m_current.loginName = toBytes(trimmedText(EdtUserName->text()));
+    m_current.password = toBytes(trimmedText(EdtPassword->text()));
+    m_current.confirmed = true;
+    accept();
+}
+
+void TFrmURLEdit::BtnCloseClick()
+{
+    m_current.confirmed = false;
+    reject();
+}
+
+bool TFrmURLEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditURL && event->type() == QEvent::FocusOut) {
+        EditURLExit();
+    } else if (event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BtnConfirm->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmURLEdit::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    qApp->installEventFilter(m_escape);
+}
+
+void TFrmURLEdit::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(m_escape);
+    QDialog::hideEvent(event);
+}
+
+void TFrmURLEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Escape has closed the dialog already on its way to the focused field.
+    if (event->key() == Qt::Key_Escape && !isVisible()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace quorvel

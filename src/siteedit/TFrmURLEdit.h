@@ -1,0 +1,76 @@
+#pragma once
+
+#include "TMyURL.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace quorvel {
+
+class EscapeCloser;
+
+// The website editor: the site name, URL, login name and password of one website. It
+// exchanges them with the caller through the current website record and reports through its
+// `confirmed` flag; storing them is the caller's business.
+//
+// Add mode shows the caption "Add URL" and empty fields; edit mode shows "Edit website" and
+// the record's values.
+class TFrmURLEdit : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class Mode { Add, Edit };
+
+    explicit TFrmURLEdit(TMyURL &currentWebsite, QWidget *parent = nullptr);
+
+    // Shows the dialog modally, filled for the mode, and returns `confirmed`. In add mode a
+    // given URL is put into the URL field as it stands.
+    bool OpenWebsiteEditor(Mode mode, const QString &url = QString());
+
+    // Shows a validation message; a modal message box unless replaced (tests answer it).
+    std::function<void(const QString &text)> showMessage;
+
+    // What the dialog puts into the application's key routing while it shows.
+    QObject *escapeFilter() const;
+
+    void EditURLExit();
+    void BtnConfirmClick();
+    void BtnCloseClick();
+
+    QScrollArea *PnlMain = nullptr;
+    QLabel *LblWebsiteURL = nullptr;
+    QLabel *LblWebsiteName = nullptr;
+    QLabel *LblUserName = nullptr;
+    QLabel *LblPassword = nullptr;
+    QLabel *LblUserNameShortcut = nullptr;
+    QLabel *LblPasswordShortcut = nullptr;
+    QLabel *LblCanBeNull = nullptr;
+    QLabel *LblCanBeNull2 = nullptr;
+    QLineEdit *EditURL = nullptr;
+    QLineEdit *EdtSiteName = nullptr;
+    QLineEdit *EdtUserName = nullptr;
+    QLineEdit *EdtPassword = nullptr;
+    QPushButton *BtnConfirm = nullptr;
+    QPushButton *BtnClose = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+
+    TMyURL &m_current;
+    EscapeCloser *m_escape = nullptr;
+};
+
+} // namespace quorvel
