@@ -1,6 +1,7 @@
 #include "TFrmMain.h"
 
 #include "Addresses.h"
+#include "ArticleEditing.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "DownloadNames.h"
@@ -87,6 +88,7 @@ TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
     };
     buildInterface();
     FormCreate();
+    m_articleEditing = new ArticleEditing(*this);
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -370,7 +372,8 @@ void TFrmMain::CbHideCharClick()
 
 void TFrmMain::CbViewArticleDetailClick()
 {
-    // Opens the article editor once it exists; until then the box keeps its state.
+    if (m_articleEditing)
+        m_articleEditing->CbViewArticleDetailClick();
 }
 
 void TFrmMain::compactLoginPanel()

@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace quorvel {
 
+class ArticleEditing;
 class BrowserTabs;
 class ContentEditor;
 class TFrmAbout;
@@ -53,6 +54,10 @@ public:
     ContentEditor *contentEditor() const { return PnlPostEditor; }
     const QString &dataFolder() const { return m_dataFolder; }
     DialogMemory &dialogMemory() { return m_dialogMemory; }
+    // The article editor, the link, image and preview dialogs and their commands.
+    ArticleEditing &articleEditing() { return *m_articleEditing; }
+    // The page the article editor's hidden content editor uses (0 Design, 1 Source).
+    int articleEditTabInd2() const { return m_articleEditTabInd2; }
     bool isFullScreenMode() const { return m_fullScreen; }
     // The project name when one is set, else "Quorvel": the title of message boxes.
     QString applicationTitle() const;
@@ -179,6 +184,7 @@ private:
     QString m_dataFolder;
     std::unique_ptr<Workspace> m_workspace;
     TFrmAbout *m_about = nullptr;
+    ArticleEditing *m_articleEditing = nullptr;
     DialogMemory m_dialogMemory;
     int m_articleEditTabInd2 = 0;
     QString m_firstRunAddress;

@@ -1,0 +1,123 @@
+#include "ArticleEditing.h"
+
+#include "ArticleStore.h"
+#include "ContentEditor.h"
+#include "StoreError.h"
+#include "TFrmArticleEdit.h"
+#include "TFrmImage.h"
+#include "TFrmLink.h"
+#include "TFrmMain.h"
+#include "TfrmWebPagePreview.h"
+#include "Workspace.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace quorvel {
+
+namespace {
+
+std::string toBytes(const QString &text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+} // namespace
+
+ArticleEditing::ArticleEditing(TFrmMain &main) : QObject(&main), m_main(main)
+{
+    ContentEditor *editor = m_main.contentEditor();
+    connect(editor, &ContentEditor::addLinkRequested, this, &ArticleEditing::BtnAddLinkClick);
+    connect(editor, &ContentEditor::addImageRequested, this, &ArticleEditing::BtnImageClick);
+    connect(editor, &ContentEditor::previewRequested, this, &ArticleEditing::showHtmlPreview);
+    editor->setInsertButtonsEnabled(true);
+}
+
+ArticleEditing::~ArticleEditing() = default;
+
+bool ArticleEditing::openArticleEditor(bool editExisting, bool show)
+{
+    if (!m_articleEditor)
+        m_articleEditor =
+            new TFrmArticleEdit(m_main.workspace().articles(), *m_main.contentEditor(), &m_main);
+    // An existing article is shown under its name in the list: with the name field
+    // disabled, an empty name could never be confirmed.
+    ArticleStore &articles = m_main.workspace().articles();
+    const int index = articles.currentIndex();
+    if (editExisting && index >= 0 && index < articles.count())
+        articles.currentArticle().name = articles.names()->name(index);
+    m_articleEditor->setContentPage(m_main.articleEditTabInd2());
+    m_main.MnAdvanceModel->setChecked(true);
+    return m_articleEditor->OpenArticleEditor(editExisting, show);
+}
+
+void ArticleEditing::applyEditedTitleAndContent()
+{
+    if (!m_articleEditor)
+        return;
+    ContentEditor *editor = m_main.contentEditor();
+    editor->setArticleTitle(toBytes(m_articleEditor->editedTitle()));
+    editor->loadContent(toBytes(m_articleEditor->editedSource()));
+}
+
+void ArticleEditing::CbViewArticleDetailClick()
+{
+    QCheckBox *box = m_main.CbViewArticleDetail;
+    if (!box->isChecked()) {
+        if (m_articleEditor)
+            m_articleEditor->reject();
+        return;
+    }
+    ArticleStore &articles = m_main.workspace().articles();
+    const int index = articles.currentIndex();
+    // With no article selected there is nothing to open; the box stays checked.
+    if (articles.count() == 0 || index < 0 || index >= articles.count())
+        return;
+    if (openArticleEditor(true, true)) {
+        // What the user confirmed is stored at once, as the update command would store it;
+        // otherwise the clauses would be lost at the next selection.
+        applyEditedTitleAndContent();
+        try {
+            articles.CommitArticle(true);
+        } catch (const StoreError &error) {
+            m_main.showHint(QString::fromLocal8Bit(error.what()));
+        }
+    }
+    box->setChecked(false);
+}
+
+void ArticleEditing::BtnAddLinkClick()
+{
+    if (!m_link)
+        m_link = new TFrmLink(&m_main);
+    DialogMemory &remembered = m_main.dialogMemory();
+    LinkMemory memory{remembered.linkText, remembered.linkUrl};
+    const bool confirmed = m_link->OpenLinkDialog(memory);
+    remembered.linkText = memory.text;
+    remembered.linkUrl = memory.url;
+    if (confirmed)
+        m_main.contentEditor()->insertHtmlAtCaret(m_link->EdtLink->text(), true);
+}
+
+void ArticleEditing::BtnImageClick()
+{
+    if (!m_image)
+        m_image = new TFrmImage(&m_main);
+    DialogMemory &remembered = m_main.dialogMemory();
+    ImageMemory memory{remembered.imageSource, remembered.imageAlt};
+    const bool confirmed = m_image->OpenImageDialog(memory);
+    remembered.imageSource = memory.source;
+    remembered.imageAlt = memory.alt;
+    if (confirmed)
+        m_main.contentEditor()->insertHtmlAtCaret(m_image->EdtPreview->text(), false);
+}
+
+void ArticleEditing::showHtmlPreview(const QString &html)
+{
+    if (!m_preview)
+        m_preview = new TfrmWebPagePreview(&m_main);
+    m_preview->ShowHtmlPreview(html);
+}
+
+} // namespace quorvel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "BorderlessDialog.h"
+
+#include <string>
+
+class QLineEdit;
+
+namespace quorvel {
+
+class TWebbrowser;
+
+// The image address and alternative text the image dialog remembers across openings and runs.
+struct ImageMemory {
+    std::string source;
+    std::string alt;
+};
+
+// The image dialog: composes an image tag from an address, a size and an alternative text,
+// and shows the image as the tag draws it. The tag (EdtPreview) may be edited by hand before
+// Confirm; the caller inserts it after a confirmed opening.
+class TFrmImage : public BorderlessDialog {
+    Q_OBJECT
+public:
+    explicit TFrmImage(QWidget *parent = nullptr);
+
+    // At the first opening the address and alternative text come from `memory`; later
+    // openings show what the dialog held at its last close. However it closes, the address
+    // and alternative text are written back to `memory`. Returns `confirmed`.
+    bool OpenImageDialog(ImageMemory &memory);
+
+    QLineEdit *EdtIMGSRC = nullptr;
+    QLineEdit *EdtWidth = nullptr;
+    QLineEdit *EdtHeight = nullptr;
+    QLineEdit *EdtAlt = nullptr;
+    QLineEdit *Edit4 = nullptr; // a style field the tag does not use
+    QLineEdit *EdtPreview = nullptr;
+    TWebbrowser *WebBrowser1 = nullptr;
+
+    void EdtAltChange();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showPreview();
+
+    bool m_opened = false;
+    bool m_previewLoading = false;
+    bool m_previewPending = false;
+};
+
+} // namespace quorvel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quorvel {
+
+class TWebbrowser;
+
+// "Html Preview": a window beside the main window that shows the article's HTML as a
+// browser draws it. Not modal; a later preview replaces its content.
+class TfrmWebPagePreview : public QWidget {
+    Q_OBJECT
+public:
+    // Sized from the screen: 30 pixels from its top left corner, 100 pixels smaller.
+    explicit TfrmWebPagePreview(QWidget *parent = nullptr);
+
+    void ShowHtmlPreview(const QString &html);
+
+    TWebbrowser *browser() const { return m_browser; }
+
+private:
+    TWebbrowser *m_browser;
+};
+
+} // namespace quorvel

@@ -1,0 +1,267 @@
+// The main window's article editing for real: the link, image and preview buttons of the
+// content editor, the dialogs' memory across runs, and "View article detail".
+#include "ArticleEditing.h"
+#include "ArticleStore.h"
+#include "ContentEditor.h"
+#include "EngineSetup.h"
+#include "HtmlDocument.h"
+#include "JavaScriptRunner.h"
+#include "ModalDriver.h"
+#include "SettingsFile.h"
+#include "TFrmArticleEdit.h"
+#include "TFrmImage.h"
+#include "TFrmLink.h"
+#include "TFrmMain.h"
+#include "TWebbrowser.h"
+#include "TextFile.h"
+#include "TfrmWebPagePreview.h"
+#include "Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+class DataFolder {
+public:
+    DataFolder() { QDir().mkpath(path()); }
+    QString path() const { return m_dir.path() + "/Config/"; }
+    std::string bytes(const char *name) const { return (path() + name).toStdString(); }
+    SettingsFile settings() const { return SettingsFile(bytes("defualt.ini")); }
+
+    void addArticles(int count)
+    {
+        SettingsFile file = settings();
+        Lines names;
+        for (int i = 0; i < count; ++i) {
+            std::string n = std::to_string(i);
+            names.push_back("article" + n);
+            file.writeString("defualt", "ArticleTitle" + n + ".txt", "Title " + n);
+            file.writeString("software" + n, "ShowClause1", "clause of " + n);
+            SaveListToFile({"<p>Body " + n + "</p>"}, bytes(("html" + n + ".txt").c_str()));
+        }
+        SaveListToFile(names, bytes("articles.txt"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+std::unique_ptr<TFrmMain> openWindow(const DataFolder &folder)
+{
+    auto window = std::make_unique<TFrmMain>(folder.path());
+    window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
+    window->show();
+    return window;
+}
+
+QToolButton *toolButton(TFrmMain &window, const char *name)
+{
+    return window.contentEditor()->findChild<QToolButton *>(QString::fromLatin1(name));
+}
+
+QVariant inDesignPage(TFrmMain &window, const QString &script)
+{
+    std::optional<QVariant> result =
+        runJavaScriptAndWait(window.contentEditor()->designSurface()->page(), script,
+                             std::chrono::seconds(10), ScriptWorld::Main);
+    return result ? *result : QVariant(QStringLiteral("<no answer>"));
+}
+
+} // namespace
+
+class ArticleEditingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linkReplacesSelectedImageAndIsRememberedAcrossRuns();
+    void imageIsInsertedAndRememberedAcrossRuns();
+    void previewShowsTheContent();
+    void viewArticleDetailEditsAndStoresTheSelectedArticle();
+    void viewArticleDetailWithoutArticlesOpensNothing();
+};
+
+void ArticleEditingTest::linkReplacesSelectedImageAndIsRememberedAcrossRuns()
+{
+    DataFolder folder;
+    {
+        auto window = openWindow(folder);
+        ContentEditor *editor = window->contentEditor();
+        QToolButton *button = toolButton(*window, "BtnAddLink");
+        QVERIFY(button->isEnabled());
+        editor->loadContent("<p id=\"p1\">before <img id=\"i1\" src=\"x.png\"> after</p>");
+        inDesignPage(*window, "var r = document.createRange();"
+                              "r.selectNode(document.getElementById('i1'));"
+                              "getSelection().removeAllRanges(); getSelection().addRange(r);");
+
+        // The dialog is made by the click; the driver finds it from inside its modal loop.
+        QTimer::singleShot(0, window.get(), [&] {
+            TFrmLink *link = window->articleEditing().linkDialog();
+            QVERIFY(link);
+            whenShown(link, [link] {
+                link->EdtLinkText->setText("Last text");
+                link->EdtLinkURL->setText("http://last.example/");
+                link->CbTarget->setCurrentIndex(3);
+                link->Edit3->setText("color:red");
+                QTest::mouseClick(link->BtnConfirm, Qt::LeftButton);
+            });
+        });
+        button->click();
+        const QString paragraph =
+            inDesignPage(*window, "document.getElementById('p1').innerHTML").toString();
+        QVERIFY2(!paragraph.contains("<img"), qPrintable(paragraph));
+        QVERIFY2(paragraph.contains("<a href=\"http://last.example/\" target=\"_top\" "
+                                    "style=\"color:red\">Last text</a>"),
+                 qPrintable(paragraph));
+        window->close();
+    }
+    QCOMPARE(folder.settings().readString("Link", "Text", ""), std::string("Last text"));
+    QCOMPARE(folder.settings().readString("Link", "URL", ""), std::string("http://last.example/"));
+
+    auto window = openWindow(folder);
+    QToolButton *button = toolButton(*window, "BtnAddLink");
+    QTimer::singleShot(0, window.get(), [&] {
+        TFrmLink *link = window->articleEditing().linkDialog();
+        QVERIFY(link);
+        whenShown(link, [link] {
+            QCOMPARE(link->EdtLinkText->text(), QString("Last text"));
+            QCOMPARE(link->EdtLinkURL->text(), QString("http://last.example/"));
+            QCOMPARE(link->CbTarget->currentIndex(), 0);
+            QVERIFY(link->Edit3->text().isEmpty());
+            QTest::keyClick(link->EdtLinkText, Qt::Key_Escape);
+        });
+    });
+    button->click();
+    QVERIFY(!window->articleEditing().linkDialog()->confirmed);
+}
+
+void ArticleEditingTest::imageIsInsertedAndRememberedAcrossRuns()
+{
+    DataFolder folder;
+    {
+        auto window = openWindow(folder);
+        window->contentEditor()->loadContent("<p id=\"p1\">text</p>");
+        QTimer::singleShot(0, window.get(), [&] {
+            TFrmImage *image = window->articleEditing().imageDialog();
+            QVERIFY(image);
+            whenShown(image, [image] {
+                image->EdtIMGSRC->setText("cat.png");
+                image->EdtAlt->setText("Cat");
+                image->EdtWidth->setText("40");
+                QTest::mouseClick(image->BtnConfirm, Qt::LeftButton);
+            });
+        });
+        toolButton(*window, "BtnImage")->click();
+        QVERIFY(GetDocumentHtml(window->contentEditor()->designSurface())
+                    .contains("<img src=\"cat.png\" alt=\"Cat\" width=\"40\">"));
+        window->close();
+    }
+    auto window = openWindow(folder);
+    QTimer::singleShot(0, window.get(), [&] {
+        TFrmImage *image = window->articleEditing().imageDialog();
+        whenShown(image, [image] {
+            QCOMPARE(image->EdtIMGSRC->text(), QString("cat.png"));
+            QCOMPARE(image->EdtAlt->text(), QString("Cat"));
+            QVERIFY(image->EdtWidth->text().isEmpty());
+            QVERIFY(image->EdtHeight->text().isEmpty());
+            QVERIFY(image->Edit4->text().isEmpty());
+            QTest::mouseClick(image->BtnClose, Qt::LeftButton);
+        });
+    });
+    toolButton(*window, "BtnImage")->click();
+    QVERIFY(!window->articleEditing().imageDialog()->confirmed);
+}
+
+void ArticleEditingTest::previewShowsTheContent()
+{
+    DataFolder folder;
+    auto window = openWindow(folder);
+    window->contentEditor()->loadContent("<p>Seen in the preview</p>");
+    toolButton(*window, "BtnPreview")->click();
+    TfrmWebPagePreview *preview = window->articleEditing().previewWindow();
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QVERIFY(!preview->isModal());
+    QCOMPARE(preview->windowTitle(), QString("Html Preview"));
+    QVERIFY(GetDocumentHtml(preview->browser()).contains("<p>Seen in the preview</p>"));
+}
+
+void ArticleEditingTest::viewArticleDetailEditsAndStoresTheSelectedArticle()
+{
+    DataFolder folder;
+    folder.addArticles(2);
+    folder.settings().writeInteger("defualt", "SoftwareInd", 1);
+    auto window = openWindow(folder);
+    QCOMPARE(window->contentEditor()->articleTitle(), std::string("Title 1"));
+
+    QTimer::singleShot(0, window.get(), [&] {
+        TFrmArticleEdit *dialog = window->articleEditing().articleEditor();
+        QVERIFY(dialog);
+        whenShown(dialog, [&, dialog] {
+            QVERIFY(!dialog->EdtArticleName->isEnabled());
+            QCOMPARE(dialog->EdtArticleName->text(), QString("article1"));
+            QCOMPARE(dialog->shortRows[0].text->text(), QString("clause of 1"));
+            QVERIFY(window->MnAdvanceModel->isChecked());
+            dialog->shortRows[0].text->setText("changed in the dialog");
+            QTest::mouseClick(dialog->BtnConfirm, Qt::LeftButton);
+        });
+    });
+    window->CbViewArticleDetail->setChecked(true);
+    QVERIFY(!window->CbViewArticleDetail->isChecked());
+    QVERIFY(!window->articleEditing().articleEditor()->isVisible());
+    QCOMPARE(window->workspace().articles().currentArticle().shortClauses[0].text,
+             std::string("changed in the dialog"));
+    QCOMPARE(folder.settings().readString("software1", "ShowClause1", ""),
+             std::string("changed in the dialog"));
+    QCOMPARE(window->contentEditor()->articleTitle(), std::string("Title 1"));
+    QVERIFY(
+        QString::fromStdString(window->contentEditor()->sourceText()).contains("<p>Body 1</p>"));
+
+    // Closed without Confirm: nothing changes.
+    QTimer::singleShot(0, window.get(), [&] {
+        TFrmArticleEdit *dialog = window->articleEditing().articleEditor();
+        whenShown(dialog, [dialog] {
+            dialog->shortRows[0].text->setText("thrown away");
+            QTest::keyClick(dialog->shortRows[0].text, Qt::Key_Escape);
+        });
+    });
+    window->CbViewArticleDetail->setChecked(true);
+    QVERIFY(!window->CbViewArticleDetail->isChecked());
+    QCOMPARE(folder.settings().readString("software1", "ShowClause1", ""),
+             std::string("changed in the dialog"));
+    QCOMPARE(window->workspace().articles().currentArticle().shortClauses[0].text,
+             std::string("changed in the dialog"));
+}
+
+void ArticleEditingTest::viewArticleDetailWithoutArticlesOpensNothing()
+{
+    DataFolder folder;
+    auto window = openWindow(folder);
+    window->CbViewArticleDetail->setChecked(true);
+    QVERIFY(window->CbViewArticleDetail->isChecked());
+    QVERIFY(!window->articleEditing().articleEditor());
+    window->CbViewArticleDetail->setChecked(false);
+}
+
+int main(int argc, char *argv[])
+{
+    setUpWebEngine();
+    QApplication application(argc, argv);
+    ArticleEditingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ArticleEditingTest.moc"

@@ -1,0 +1,491 @@
+// The article editor, link and image dialogs driven for real in offscreen windows with real
+// engine pages.
+#include "ArticleStore.h"
+#include "ArticleSurface.h"
+#include "ContentEditor.h"
+#include "EngineSetup.h"
+#include "HtmlDocument.h"
+#include "ModalDriver.h"
+#include "SettingsFile.h"
+#include "TFrmArticleEdit.h"
+#include "TFrmImage.h"
+#include "TFrmLink.h"
+#include "TWebbrowser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+// The main window's title and content as the article editor reads them.
+class FakeMainEditor : public ArticleSurface {
+public:
+    std::string title;
+    std::string source;
+
+    std::string articleTitle() const override { return title; }
+    void setArticleTitle(const std::string &value) override { title = value; }
+    std::string sourceText() const override { return source; }
+    std::string contentForSaving() override { return source; }
+    void loadContent(const std::string &html) override { source = html; }
+};
+
+void pressEscape(QWidget *widget)
+{
+    QTest::keyClick(widget, Qt::Key_Escape);
+}
+
+void wheel(QWidget *target, int angle)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+// Counts the Escape presses that reach a widget.
+class EscapeCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class ArticleDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void linkDialogComposesConfirmsAndRemembers();
+    void linkDialogEnterConfirmsAndPreviewFieldFollowsComposition();
+    void borderlessDialogsAreShapedToTitleAndBody();
+    void escapeAnywhereClosesOnlyWhileShowing();
+    void imageDialogComposesPreviewsAndKeepsHandEdit();
+
+    void newArticleShowsDefaults();
+    void blankNameIsRefusedAndDialogStaysOpen();
+    void confirmWritesCurrentArticleAndEscapeLaterReportsNotConfirmed();
+    void closeLeavesCurrentArticleAlone();
+    void enterConfirmsInLinesAndBreaksLinesInDetails();
+    void contentPassesThroughEngineOnlyOnDesignPage_data();
+    void contentPassesThroughEngineOnlyOnDesignPage();
+    void rowsFollowTheStore();
+    void wheelScrollsThirtyPixelsAndShowingScrollsToTop();
+
+private:
+    TFrmArticleEdit &editor();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<ArticleStore> m_store;
+    FakeMainEditor m_main;
+    std::unique_ptr<TFrmArticleEdit> m_editor;
+    QStringList m_messages;
+};
+
+void ArticleDialogsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    const std::string folder = m_dir->path().toStdString() + "/";
+    m_settings = std::make_unique<SettingsFile>(folder + "defualt.ini");
+    m_store = std::make_unique<ArticleStore>(*m_settings, folder);
+    m_main = FakeMainEditor{};
+    m_messages.clear();
+}
+
+void ArticleDialogsTest::cleanup()
+{
+    m_editor.reset();
+    m_store.reset();
+    m_settings.reset();
+    m_dir.reset();
+}
+
+TFrmArticleEdit &ArticleDialogsTest::editor()
+{
+    if (!m_editor) {
+        m_editor = std::make_unique<TFrmArticleEdit>(*m_store, m_main);
+        m_editor->showMessage = [this](const QString &text) { m_messages << text; };
+    }
+    return *m_editor;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Link and image dialogs
+
+void ArticleDialogsTest::linkDialogComposesConfirmsAndRemembers()
+{
+    TFrmLink link;
+    LinkMemory memory{"Old text", "http://old.example/"};
+
+    whenShown(&link, [&] {
+        QCOMPARE(link.EdtLinkText->text(), QString("Old text"));
+        QCOMPARE(link.EdtLinkURL->text(), QString("http://old.example/"));
+        QCOMPARE(link.CbTarget->currentIndex(), 0);
+        QCOMPARE(link.EdtLink->text(), QString("<a href=\"http://old.example/\"  >Old text</a>"));
+        link.EdtLinkText->clear();
+        QTest::keyClicks(link.EdtLinkText, "Home");
+        link.EdtLinkURL->setText("http://example.org/");
+        link.CbTarget->setCurrentIndex(2);
+        QCOMPARE(link.EdtLink->text(),
+                 QString("<a href=\"http://example.org/\" target=\"_blank\" >Home</a>"));
+        link.CbTarget->setCurrentIndex(0); // the empty item takes the target away again
+        link.Edit3->setText("color:red");
+        QTest::mouseClick(link.BtnConfirm, Qt::LeftButton);
+    });
+    QVERIFY(link.OpenLinkDialog(memory));
+    QCOMPARE(link.EdtLink->text(),
+             QString("<a href=\"http://example.org/\"  style=\"color:red\">Home</a>"));
+    QCOMPARE(memory.text, std::string("Home"));
+    QCOMPARE(memory.url, std::string("http://example.org/"));
+
+    // Reopened, it shows its previous values; Escape after the earlier Confirm is no confirm.
+    memory = LinkMemory{"not shown", "not shown"};
+    whenShown(&link, [&] {
+        QCOMPARE(link.EdtLinkText->text(), QString("Home"));
+        QCOMPARE(link.Edit3->text(), QString("color:red"));
+        link.EdtLinkURL->setText("http://changed.example/");
+        pressEscape(link.EdtLinkURL);
+    });
+    QVERIFY(!link.OpenLinkDialog(memory));
+    QVERIFY(!link.isVisible());
+    QCOMPARE(memory.text, std::string("Home"));
+    QCOMPARE(memory.url, std::string("http://changed.example/"));
+
+    whenShown(&link, [&] { QTest::mouseClick(link.BtnClose, Qt::LeftButton); });
+    QVERIFY(!link.OpenLinkDialog(memory));
+}
+
+void ArticleDialogsTest::linkDialogEnterConfirmsAndPreviewFieldFollowsComposition()
+{
+    TFrmLink link;
+    LinkMemory memory{"a", "b"};
+    whenShown(&link, [&] {
+        link.EdtLink->setFocus();
+        QTest::keyClicks(link.EdtLink, "xyz");
+        QCOMPARE(link.EdtLink->text(), QString("<a href=\"b\"  >a</a>"));
+        QTest::keyClick(link.Edit3, Qt::Key_Return);
+    });
+    QVERIFY(link.OpenLinkDialog(memory));
+}
+
+void ArticleDialogsTest::borderlessDialogsAreShapedToTitleAndBody()
+{
+    TFrmLink link;
+    TFrmImage image;
+    for (BorderlessDialog *dialog :
+         {static_cast<BorderlessDialog *>(&link), static_cast<BorderlessDialog *>(&image)}) {
+        QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
+        const QRegion shape = dialog->mask();
+        QCOMPARE(dialog->Image6->geometry(), QRect(0, 0, 222, 32));
+        QVERIFY(shape.contains(QPoint(10, 10)));                   // title image
+        QVERIFY(!shape.contains(QPoint(400, 10)));                 // rest of the strip
+        QVERIFY(shape.contains(QPoint(dialog->width() - 2, 40)));  // body
+        QVERIFY(shape.contains(QPoint(10, dialog->height() - 2))); // body
+        QVERIFY(!dialog->BtnConfirm->icon().isNull());
+        QVERIFY(!dialog->BtnClose->icon().isNull());
+    }
+    QCOMPARE(link.size(), QSize(700, 322));
+    QCOMPARE(image.size(), QSize(873, 350));
+}
+
+void ArticleDialogsTest::escapeAnywhereClosesOnlyWhileShowing()
+{
+    QLineEdit elsewhere; // another window of the program
+    EscapeCounter counter;
+    elsewhere.installEventFilter(&counter);
+    elsewhere.show();
+    TFrmLink link;
+    LinkMemory memory;
+    whenShown(&link, [&] {
+        QTest::keyClick(&elsewhere, Qt::Key_Escape);
+        QVERIFY(!link.isVisible());
+    });
+    QVERIFY(!link.OpenLinkDialog(memory));
+    QCOMPARE(counter.count, 0);
+    // Closed, the dialog no longer takes the key.
+    QTest::keyClick(&elsewhere, Qt::Key_Escape);
+    QCOMPARE(counter.count, 1);
+}
+
+void ArticleDialogsTest::imageDialogComposesPreviewsAndKeepsHandEdit()
+{
+    TFrmImage image;
+    ImageMemory memory{"pic.png", "A pic"};
+    whenShown(&image, [&] {
+        QCOMPARE(image.EdtIMGSRC->text(), QString("pic.png"));
+        QCOMPARE(image.EdtAlt->text(), QString("A pic"));
+        QTest::keyClicks(image.EdtWidth, "100");
+        image.EdtHeight->setText("tall");
+        QCOMPARE(image.EdtPreview->text(),
+                 QString("<IMG src=\"pic.png\" alt=\"A pic\" width=\"100\" />"));
+        QTRY_VERIFY(GetDocumentHtml(image.WebBrowser1)
+                        .contains("<img src=\"pic.png\" alt=\"A pic\" width=\"100\">"));
+        image.EdtPreview->setText("<IMG src=\"other.png\" />");
+        QTest::mouseClick(image.BtnConfirm, Qt::LeftButton);
+    });
+    QVERIFY(image.OpenImageDialog(memory));
+    QCOMPARE(image.EdtPreview->text(), QString("<IMG src=\"other.png\" />"));
+    QCOMPARE(memory.source, std::string("pic.png"));
+
+    whenShown(&image, [&] {
+        QCOMPARE(image.EdtWidth->text(), QString("100"));
+        image.EdtAlt->setText("Another");
+        pressEscape(image.EdtAlt);
+    });
+    QVERIFY(!image.OpenImageDialog(memory));
+    QCOMPARE(memory.alt, std::string("Another"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Article editor
+
+void ArticleDialogsTest::newArticleShowsDefaults()
+{
+    CurrentArticle &article = m_store->currentArticle();
+    article.name = "Existing";
+    article.shortClauses[4] = {"Five", "five text"};
+    article.detailClauses[0] = {"First", "first text"};
+    m_main.title = "Main title";
+    m_main.source = "<p>main</p>";
+
+    TFrmArticleEdit &dialog = editor();
+    QVERIFY(!dialog.OpenArticleEditor(false, false));
+    QVERIFY(dialog.EdtArticleName->isEnabled());
+    QCOMPARE(dialog.EdtArticleName->text(), QString("My First Post"));
+    for (int i = 1; i <= shortClauseCount; ++i) {
+        QCOMPARE(dialog.shortRows[i - 1].displayName->text(), QString("phrase %1").arg(i));
+        QVERIFY(dialog.shortRows[i - 1].text->text().isEmpty());
+    }
+    for (int j = 1; j <= detailClauseCount; ++j) {
+        QCOMPARE(dialog.detailBlocks[j - 1].displayName->text(),
+                 QString("paragraph name %1").arg(j));
+        QVERIFY(dialog.detailBlocks[j - 1].text->toPlainText().isEmpty());
+    }
+    QVERIFY(dialog.editedTitle().isEmpty());
+    QVERIFY(dialog.editedSource().isEmpty());
+    QVERIFY(dialog.CbAdvance->isChecked());
+    QVERIFY(!dialog.CbAdvance->isVisible());
+    QVERIFY(!dialog.GbBase->isVisible());
+    // The shortcut labels keep showing the loaded article's names.
+    QCOMPARE(dialog.shortRows[4].shortcut->text(), QString("Five(Ctrl+E)"));
+    QCOMPARE(dialog.detailBlocks[2].group->title(), QString("paragraph name 3( Shortcut Ctrl+0)"));
+    QCOMPARE(dialog.detailBlocks[0].group->title(), QString("First(Ctrl+8)"));
+    // Nothing of the new mode reached the store's article.
+    QCOMPARE(article.name, std::string("Existing"));
+    QCOMPARE(article.shortClauses[4].text, std::string("five text"));
+}
+
+void ArticleDialogsTest::blankNameIsRefusedAndDialogStaysOpen()
+{
+    m_store->currentArticle().name = "Kept";
+    TFrmArticleEdit &dialog = editor();
+    whenShown(&dialog, [&] {
+        dialog.EdtArticleName->setText("   ");
+        QTest::mouseClick(dialog.BtnConfirm, Qt::LeftButton);
+        QCOMPARE(m_messages, QStringList{"Please fill in an article name"});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(QApplication::focusWidget(), dialog.EdtArticleName);
+        pressEscape(dialog.EdtArticleName);
+    });
+    QVERIFY(!dialog.OpenArticleEditor(false, true));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_store->currentArticle().name, std::string("Kept"));
+}
+
+void ArticleDialogsTest::confirmWritesCurrentArticleAndEscapeLaterReportsNotConfirmed()
+{
+    TFrmArticleEdit &dialog = editor();
+    whenShown(&dialog, [&] {
+        dialog.EdtArticleName->setText("  Trip  ");
+        dialog.shortRows[4].displayName->setText(" Five ");
+        dialog.shortRows[4].text->setText(" five text ");
+        dialog.detailBlocks[1].text->setPlainText("line 1\nline 2");
+        dialog.detailBlocks[2].displayName->setText("Third");
+        QTest::keyClick(dialog.shortRows[2].text, Qt::Key_Return);
+    });
+    QVERIFY(dialog.OpenArticleEditor(false, true));
+    const CurrentArticle &article = m_store->currentArticle();
+    QCOMPARE(article.name, std::string("Trip"));
+    QCOMPARE(article.shortClauses[4].displayName, std::string(" Five "));
+    QCOMPARE(article.shortClauses[4].text, std::string(" five text "));
+    QCOMPARE(article.shortClauses[0].displayName, std::string("phrase 1"));
+    QCOMPARE(article.detailClauses[1].text, std::string("line 1\nline 2"));
+    QCOMPARE(article.detailClauses[2].displayName, std::string("Third"));
+
+    // An edit opening shows the article as confirmed, with its name fixed.
+    whenShown(&dialog, [&] {
+        QVERIFY(!dialog.EdtArticleName->isEnabled());
+        QCOMPARE(dialog.EdtArticleName->text(), QString("Trip"));
+        QCOMPARE(dialog.shortRows[4].text->text(), QString(" five text "));
+        QCOMPARE(dialog.detailBlocks[1].text->toPlainText(), QString("line 1\nline 2"));
+        pressEscape(dialog.shortRows[0].text);
+    });
+    QVERIFY(!dialog.OpenArticleEditor(true, true));
+    QVERIFY(!dialog.confirmed);
+
+    // Confirm in edit mode keeps the name.
+    whenShown(&dialog, [&] { QTest::mouseClick(dialog.BtnConfirm, Qt::LeftButton); });
+    QVERIFY(dialog.OpenArticleEditor(true, true));
+    QCOMPARE(article.name, std::string("Trip"));
+}
+
+void ArticleDialogsTest::closeLeavesCurrentArticleAlone()
+{
+    m_store->currentArticle().shortClauses[0] = {"One", "first"};
+    TFrmArticleEdit &dialog = editor();
+    whenShown(&dialog, [&] {
+        QCOMPARE(dialog.shortRows[0].text->text(), QString("first"));
+        dialog.shortRows[0].text->setText("typed, then closed");
+        QTest::mouseClick(dialog.BtnClose, Qt::LeftButton);
+    });
+    QVERIFY(!dialog.OpenArticleEditor(true, true));
+    QCOMPARE(m_store->currentArticle().shortClauses[0].text, std::string("first"));
+
+    whenShown(&dialog, [&] {
+        QCOMPARE(dialog.shortRows[0].text->text(), QString("first"));
+        pressEscape(&dialog);
+    });
+    QVERIFY(!dialog.OpenArticleEditor(true, true));
+}
+
+void ArticleDialogsTest::enterConfirmsInLinesAndBreaksLinesInDetails()
+{
+    TFrmArticleEdit &dialog = editor();
+    whenShown(&dialog, [&] {
+        QPlainTextEdit *memo = dialog.detailBlocks[0].text;
+        memo->setFocus();
+        QTest::keyClicks(memo, "a");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, "b");
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(memo->toPlainText(), QString("a\nb"));
+        QTest::keyClick(dialog.detailBlocks[0].displayName, Qt::Key_Enter);
+    });
+    QVERIFY(dialog.OpenArticleEditor(false, true));
+    QCOMPARE(m_store->currentArticle().detailClauses[0].text, std::string("a\nb"));
+
+    whenShown(&dialog, [&] { QTest::keyClick(dialog.shortRows[14].displayName, Qt::Key_Return); });
+    QVERIFY(dialog.OpenArticleEditor(true, true));
+}
+
+void ArticleDialogsTest::contentPassesThroughEngineOnlyOnDesignPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("design: the engine's document")
+        << 0 << "<html><head></head><body><p>Hi</p></body></html>";
+    QTest::newRow("source: as typed") << 1 << "<p>Hi</p>";
+}
+
+void ArticleDialogsTest::contentPassesThroughEngineOnlyOnDesignPage()
+{
+    QFETCH(int, page);
+    QFETCH(QString, expected);
+    m_main.title = "The title";
+    m_main.source = "<p>Hi</p>";
+    m_store->currentArticle().name = "A";
+    TFrmArticleEdit &dialog = editor();
+    dialog.setContentPage(page);
+    whenShown(&dialog, [&] {
+        QCOMPARE(dialog.PageControlContent->currentIndex(), page);
+        QTest::mouseClick(dialog.BtnConfirm, Qt::LeftButton);
+    });
+    QVERIFY(dialog.OpenArticleEditor(true, true));
+    QCOMPARE(dialog.editedTitle(), QString("The title"));
+    QCOMPARE(dialog.editedSource(), expected);
+
+    // An empty document becomes an empty text, not the engine's wrapper.
+    m_main.source.clear();
+    whenShown(&dialog, [&] { QTest::mouseClick(dialog.BtnConfirm, Qt::LeftButton); });
+    QVERIFY(dialog.OpenArticleEditor(true, true));
+    QCOMPARE(dialog.editedSource(), QString());
+}
+
+void ArticleDialogsTest::rowsFollowTheStore()
+{
+    TFrmArticleEdit &dialog = editor();
+    QCOMPARE(dialog.shortRows[0].shortcut->text(), QString("(Ctrl+1)"));
+    QCOMPARE(dialog.shortRows[14].shortcut->text(), QString("(Ctrl+N)"));
+    QCOMPARE(dialog.detailBlocks[1].group->title(), QString("paragraph name 2( Shortcut Ctrl+9)"));
+    QCOMPARE(dialog.detailBlocks[2].label->pos(), QPoint(500, 309));
+    QCOMPARE(dialog.detailBlocks[2].group->geometry(), QRect(500, 331, 440, 120));
+    QCOMPARE(dialog.detailBlocks[0].displayName->geometry(), QRect(615, 2, 200, 22));
+    QCOMPARE(dialog.shortRows[14].text->geometry(), QRect(250, 420, 220, 24));
+
+    // The scratch article's clauses, loaded by the store.
+    m_settings->writeString("softwaredefault", "ShowClause5", "from the store");
+    m_settings->writeString("softwaredefault", "ShowClauseDisplay8", "Eight");
+    m_store->LoadArticleClauses();
+    QCOMPARE(dialog.shortRows[4].text->text(), QString("from the store"));
+    QCOMPARE(dialog.shortRows[4].shortcut->text(), QString("Phrases5(Ctrl+E)"));
+    QCOMPARE(dialog.shortRows[4].shortcut->toolTip(), QString("Phrases5(Ctrl+E)"));
+    QCOMPARE(dialog.shortRows[7].shortcut->text(), QString("Eight(Ctrl+D)"));
+    QCOMPARE(dialog.shortRows[6].shortcut->text(), QString("Phrases7(Ctrl+7)"));
+    QCOMPARE(dialog.detailBlocks[2].group->title(), QString("Paragraph3(Ctrl+0)"));
+    QCOMPARE(dialog.detailBlocks[0].displayName->text(), QString("Paragraph1"));
+}
+
+void ArticleDialogsTest::wheelScrollsThirtyPixelsAndShowingScrollsToTop()
+{
+    TFrmArticleEdit &dialog = editor();
+    dialog.resize(984, 300);
+    QScrollBar *bar = dialog.SbArticleContent->verticalScrollBar();
+    whenShown(&dialog, [&] {
+        QWidget *viewport = dialog.SbArticleContent->viewport();
+        QVERIFY(bar->maximum() > 90);
+        wheel(viewport, -120);
+        QCOMPARE(bar->value(), 30);
+        wheel(viewport, -120);
+        QCOMPARE(bar->value(), 60);
+        wheel(viewport, 120);
+        QCOMPARE(bar->value(), 30);
+        pressEscape(viewport);
+    });
+    dialog.OpenArticleEditor(false, true);
+    QCOMPARE(bar->value(), 30);
+    whenShown(&dialog, [&] {
+        QCOMPARE(bar->value(), 0);
+        pressEscape(&dialog);
+    });
+    dialog.OpenArticleEditor(false, true);
+}
+
+int main(int argc, char *argv[])
+{
+    setUpWebEngine();
+    QApplication application(argc, argv);
+    ArticleDialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ArticleDialogsTest.moc"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Runs `action` once `dialog` is the modal window on top, from inside its modal loop. The
+// opening of a dialog may itself wait for the engine, so a timer of zero is not enough.
+// Every action ends the dialog; one that stopped early at a failed check leaves it open, and
+// then the dialog is closed here so the test goes on to report the failure.
+inline void whenShown(QDialog *dialog, std::function<void()> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, dialog, action] {
+        if (!dialog->isVisible() || QApplication::activeModalWidget() != dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
