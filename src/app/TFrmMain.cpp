@@ -6,6 +6,7 @@
 #include "ContentEditor.h"
 #include "DownloadNames.h"
 #include "InterfaceTexts.h"
+#include "ListCommands.h"
 #include "Scrambler.h"
 #include "StoreError.h"
 #include "TFrmAbout.h"
@@ -111,6 +112,7 @@ void TFrmMain::FormCreate()
         QString("%1 %2").arg(texts::applicationTitle, QLocale().toString(texts::version, 'f', 1)));
     QGuiApplication::setApplicationDisplayName(texts::applicationTitle);
     connectStores();
+    m_listCommands = new ListCommands(*this);
 
     try {
         TimerFirstRun->start();
@@ -295,11 +297,7 @@ void TFrmMain::BtnTranslateClick()
 
 void TFrmMain::BtnSaveAsNewWebsiteClick()
 {
-    if (EditCurURL->text().trimmed().isEmpty()) {
-        QMessageBox::information(this, applicationTitle(), texts::pleaseEnterUrlDot);
-        EditCurURL->setFocus();
-    }
-    // The website editor that stores the page opens here once it exists.
+    m_listCommands->BtnSaveAsNewWebsiteClick();
 }
 
 void TFrmMain::connectBrowserTabs()

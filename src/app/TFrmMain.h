@@ -28,6 +28,7 @@ class ContentEditor;
 class TFrmAbout;
 class TWebbrowser;
 class Workspace;
+class ListCommands;
 
 // What the link and image dialogs remember across openings and runs.
 struct DialogMemory {
@@ -68,6 +69,9 @@ public:
     // Asked when the settings could not be saved at close: true closes anyway. The default
     // shows a message box; tests answer it themselves.
     std::function<bool(const QString &reason)> confirmCloseAfterFailedSave;
+
+    // The add, update and remove commands of the two lists.
+    ListCommands &listCommands() { return *m_listCommands; }
 
     void LoadWorkspace();
     // Writes the window and view settings and the current article's title and content.
@@ -196,6 +200,7 @@ private:
     // widgets because a hidden panel has no size of its own.
     int m_leftWidth = 350;
     int m_articleHeight = 210;
+    ListCommands *m_listCommands = nullptr;
 };
 
 } // namespace quorvel

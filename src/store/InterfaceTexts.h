@@ -57,6 +57,17 @@ inline constexpr const char *canBeEmpty = "can be empty";
 inline constexpr const char *pleaseEnterSiteName = "Please enter a site name";
 inline constexpr const char *pleaseEnterUrl = "Please enter a URL";
 
+// List commands
+inline constexpr const char *addWebsite = "Add Website";
+inline constexpr const char *addWebsiteMenu = "&Add Website";
+inline constexpr const char *updateWebsite = "Update Website";
+inline constexpr const char *removeWebsite = "Remove Website";
+inline constexpr const char *addArticle = "Add Article";
+inline constexpr const char *addPost = "Add Post";
+inline constexpr const char *updatePost = "Update Post";
+inline constexpr const char *removeArticle = "Remove Article";
+inline constexpr const char *undoRemove = "Undo remove";
+
 // Full screen
 inline constexpr const char *fullScreen = "full screen";
 inline constexpr const char *exitFullScreen = "exit full screen";
