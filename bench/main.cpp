@@ -1,9 +1,11 @@
 // Runs the data layer at scale and prints one figure a line: "name value unit".
 #include "Scrambler.h"
 #include "SettingsFile.h"
+#include "StartupBench.h"
 #include "TextFile.h"
 #include "Workspace.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -99,8 +101,9 @@ void makeArticles(const std::string &folder)
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
+    QCoreApplication application(argc, argv);
     double rewrite = medianMilliseconds(makeWebsites, [](const std::string &folder) {
         SettingsFile settings(folder + "defualt.ini");
         settings.writeString("defualt", "SiteInd", "1");
@@ -143,5 +146,6 @@ int main()
     print("remove-first-article-1000-ratio", removeArticle / copy, "x");
 
     runExchangeBench();
+    runStartupBenchmarks();
     return 0;
 }

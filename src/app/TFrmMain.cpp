@@ -4,9 +4,14 @@
 #include "ArticleEditing.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
+#include "DataExchange.h"
 #include "DownloadNames.h"
+#include "EventFilterSlot.h"
 #include "InterfaceTexts.h"
+#include "KeyRouter.h"
 #include "ListCommands.h"
+#include "LoginPanel.h"
+#include "PasteCommands.h"
 #include "Scrambler.h"
 #include "StoreError.h"
 #include "TFrmAbout.h"
@@ -113,8 +118,13 @@ void TFrmMain::FormCreate()
     QGuiApplication::setApplicationDisplayName(texts::applicationTitle);
     connectStores();
     m_listCommands = new ListCommands(*this);
+    connectDataExchange();
 
+    m_pasteCommands = std::make_unique<PasteCommands>(*this);
+    m_keyRouter = new KeyRouter(PageControl, m_pasteCommands.get(), this);
+    m_loginPanel = new LoginPanel(*this);
     try {
+        m_loginPanel->skipNextLoginNameSave();
         TimerFirstRun->start();
         PnlHint->clear();
         LoadWorkspace();
@@ -123,7 +133,13 @@ void TFrmMain::FormCreate()
     } catch (...) {
     }
     CbSmartHtmtCopy->hide();
+    installKeyRouter();
     m_about = new TFrmAbout(this);
+}
+
+void TFrmMain::installKeyRouter()
+{
+    EventFilterSlot::install(m_keyRouter);
 }
 
 void TFrmMain::connectStores()
@@ -145,8 +161,9 @@ void TFrmMain::connectStores()
     LbArticleName->setModel(articles.names());
     LbArticleName->setSelectionModel(articles.selection());
     articles.setSurface(PnlPostEditor);
-    connect(PnlPostEditor, &ContentEditor::saveRequested, this,
-            [this] { guarded([this] { m_workspace->articles().SaveTitleAndContent(); }); });
+    connect(PnlPostEditor, &ContentEditor::saveRequested, this, [this] {
+        runStoreOperation([this] { m_workspace->articles().SaveTitleAndContent(); });
+    });
 }
 
 void TFrmMain::TimerFirstRunTimer()
@@ -207,7 +224,7 @@ void TFrmMain::showHint(const QString &text)
     PnlHint->setText(text);
 }
 
-void TFrmMain::guarded(const std::function<void()> &operation)
+void TFrmMain::runStoreOperation(const std::function<void()> &operation)
 {
     try {
         operation();
@@ -223,16 +240,18 @@ void TFrmMain::guarded(const std::function<void()> &operation)
 
 void TFrmMain::LtSubmitUrlClick()
 {
-    guarded([this] {
+    runStoreOperation([this] {
         WebsiteStore &websites = m_workspace->websites();
         websites.SelectWebsite(websites.currentIndex());
         PageControl->adoptActiveBrowser();
     });
+    installKeyRouter();
 }
 
 void TFrmMain::LbArticleNameClick()
 {
-    guarded([this] { m_workspace->articles().loadSelectedArticle(); });
+    runStoreOperation([this] { m_workspace->articles().loadSelectedArticle(); });
+    installKeyRouter();
 }
 
 bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -319,8 +338,11 @@ void TFrmMain::connectBrowserTabs()
     });
     connect(PageControl, &BrowserTabs::firstBrowserNavigateComplete, EditCurURL,
             &QLineEdit::setText);
-    connect(PageControl, &BrowserTabs::currentBrowserRefreshed, this,
-            [this](TWebbrowser *browser) { EditCurURL->setText(browser->locationUrl()); });
+    connect(PageControl, &BrowserTabs::currentBrowserRefreshed, this, [this](TWebbrowser *browser) {
+        // A browser that has not loaded anything yet has no address to show.
+        if (!browser->locationUrl().isEmpty())
+            EditCurURL->setText(browser->locationUrl());
+    });
     connect(PageControl, &BrowserTabs::downloadComplete, statusBar(),
             qOverload<>(&QWidget::update));
     connect(PageControl, &BrowserTabs::fileDownloadProgress, this,
@@ -350,7 +372,7 @@ void TFrmMain::CbWebsitesClick()
     bool checked = CbWebsites->isChecked();
     PnlLeftC->setVisible(checked);
     CbEditURLClick();
-    guarded(
+    runStoreOperation(
         [this, checked] { m_workspace->settings().writeBool("defualt", "CbWebsites", checked); });
     ShowSiteList1->setChecked(checked);
 }
@@ -364,7 +386,7 @@ void TFrmMain::CbHideCharClick()
 {
     bool checked = CbHideChar->isChecked();
     EdtPassword->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
-    guarded(
+    runStoreOperation(
         [this, checked] { m_workspace->settings().writeBool("defualt", "CbHideChar", checked); });
 }
 
@@ -468,6 +490,34 @@ void TFrmMain::About1Click()
 void TFrmMain::OpenApplicationPath1Click()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()));
+}
+
+void TFrmMain::connectDataExchange()
+{
+    m_exchange = new DataExchange(m_dataFolder, this);
+    m_exchange->setFolderPicker(DataExchange::dialogFolderPicker(this));
+    m_exchange->setProgress([this] { stepProgressBar(*ProgressBar1); },
+                            [this] { ProgressBar1->setValue(0); });
+    connect(m_exchange, &DataExchange::hintChanged, this, &TFrmMain::showHint);
+    // Nothing is reloaded, but the settings held in memory must not overwrite the imported
+    // file at exit: from now on they are written into it key by key.
+    connect(m_exchange, &DataExchange::imported, this,
+            [this] { m_workspace->settings().reload(); });
+}
+
+DataExchange &TFrmMain::dataExchange()
+{
+    return *m_exchange;
+}
+
+void TFrmMain::BtnIHExportClick()
+{
+    m_exchange->exportData();
+}
+
+void TFrmMain::BtnIHImportClick()
+{
+    m_exchange->importData();
 }
 
 void TFrmMain::MnExitClick()

@@ -23,7 +23,11 @@ class QToolButton;
 namespace quorvel {
 
 class ArticleEditing;
+class DataExchange;
 class BrowserTabs;
+class KeyRouter;
+class LoginPanel;
+class PasteCommands;
 class ContentEditor;
 class TFrmAbout;
 class TWebbrowser;
@@ -65,6 +69,11 @@ public:
 
     // Shows one line in the hint strip at the bottom of the window.
     void showHint(const QString &text);
+    // Runs a store operation; a failed write is shown in the hint strip, any other failure
+    // just ends the operation.
+    void runStoreOperation(const std::function<void()> &operation);
+    // Puts the key router back into the application's event filter slot.
+    void installKeyRouter();
 
     // Asked when the settings could not be saved at close: true closes anyway. The default
     // shows a message box; tests answer it themselves.
@@ -72,6 +81,7 @@ public:
 
     // The add, update and remove commands of the two lists.
     ListCommands &listCommands() { return *m_listCommands; }
+    DataExchange &dataExchange();
 
     void LoadWorkspace();
     // Writes the window and view settings and the current article's title and content.
@@ -100,6 +110,8 @@ public:
     void About1Click();
     void OpenApplicationPath1Click();
     void MnExitClick();
+    void BtnIHExportClick();
+    void BtnIHImportClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -118,12 +130,11 @@ private:
     QWidget *buildBrowserArea();
     void buildMenus();
     void connectBrowserTabs();
+    void connectDataExchange();
     void connectStores();
     void applyArticleBaseHeight(int height);
     void applyPanelSizes();
     void setCheckedAndRun(QCheckBox *box, bool checked, void (TFrmMain::*handler)());
-    // Runs a store operation; a failed write is shown in the hint strip.
-    void guarded(const std::function<void()> &operation);
 
 public:
     // Controls, named as the program names them (also their objectName).
@@ -175,6 +186,10 @@ public:
     QAction *ShowWebsiteDetails = nullptr;
     QAction *MnFullScreen = nullptr;
     QAction *MnExit = nullptr;
+    QAction *MnDataExport = nullptr;
+    QAction *MnDataImport = nullptr;
+    QAction *MnExport = nullptr;
+    QAction *MnImport = nullptr;
     QAction *MnHelp = nullptr;
     QAction *About1 = nullptr;
     QAction *OpenApplicationPath1 = nullptr;
@@ -189,6 +204,9 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     TFrmAbout *m_about = nullptr;
     ArticleEditing *m_articleEditing = nullptr;
+    std::unique_ptr<PasteCommands> m_pasteCommands;
+    KeyRouter *m_keyRouter = nullptr;
+    LoginPanel *m_loginPanel = nullptr;
     DialogMemory m_dialogMemory;
     int m_articleEditTabInd2 = 0;
     QString m_firstRunAddress;
@@ -201,6 +219,7 @@ private:
     int m_leftWidth = 350;
     int m_articleHeight = 210;
     ListCommands *m_listCommands = nullptr;
+    DataExchange *m_exchange = nullptr;
 };
 
 } // namespace quorvel

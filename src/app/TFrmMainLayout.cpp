@@ -277,6 +277,11 @@ void TFrmMain::buildMenus()
     };
 
     MnFile = addMenu(tr("&File"), "MnFile");
+    MnDataExport =
+        addAction(MnFile, tr("Data Export"), "MnDataExport", &TFrmMain::BtnIHExportClick);
+    MnDataImport =
+        addAction(MnFile, tr("Data Import "), "MnDataImport", &TFrmMain::BtnIHImportClick);
+    MnFile->addSeparator();
     MnExit = addAction(MnFile, tr("&Exit"), "MnExit", &TFrmMain::MnExitClick);
 
     MnView = addMenu(tr("&View"), "MnView");
@@ -303,6 +308,8 @@ void TFrmMain::buildMenus()
     About1 = addAction(MnHelpMenu, tr("&About"), "About1", &TFrmMain::About1Click);
 
     WindowPopup = named(new QMenu(this), "WindowPopup");
+    MnExport = addAction(WindowPopup, tr("&Export"), "MnExport", &TFrmMain::BtnIHExportClick);
+    MnImport = addAction(WindowPopup, tr("&Import"), "MnImport", &TFrmMain::BtnIHImportClick);
     OpenApplicationPath1 = addAction(WindowPopup, tr("Open Application Path"),
                                      "OpenApplicationPath1", &TFrmMain::OpenApplicationPath1Click);
 }

@@ -53,7 +53,7 @@ void TFrmMain::applyPanelSizes()
 
 void TFrmMain::LoadWorkspace()
 {
-    guarded([this] {
+    runStoreOperation([this] {
         SettingsFile &settings = m_workspace->settings();
         m_workspace->loadNames();
         m_workspace->articles().SelectArticle(settings.readInteger(mainSection, "SoftwareInd", 0));

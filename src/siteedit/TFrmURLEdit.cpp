@@ -1,7 +1,7 @@
 #include "TFrmURLEdit.h"
 
 #include "BackgroundDrag.h"
-#include "EscapeCloser.h"
+#include "DialogEscapeFilter.h"
 #include "InterfaceTexts.h"
 #include "SiteName.h"
 
@@ -163,7 +163,7 @@ void TFrmURLEdit::FormCreate()
         BtnConfirm->setFont(ownButtonFont);
         BtnClose->setFont(ownButtonFont);
 
-        m_escape = new EscapeCloser(this);
+        m_escape = new DialogEscapeFilter(this);
         setWindowTitle(texts::websiteEditor);
         LblWebsiteURL->setText(texts::websiteUrl);
         LblWebsiteName->setText(texts::siteName);
@@ -172,11 +172,6 @@ void TFrmURLEdit::FormCreate()
     } catch (...) {
         // The dialog still works with the fonts and captions it has.
     }
-}
-
-QObject *TFrmURLEdit::escapeFilter() const
-{
-    return m_escape;
 }
 
 bool TFrmURLEdit::OpenWebsiteEditor(Mode mode, const QString &url)
@@ -253,12 +248,14 @@ bool TFrmURLEdit::eventFilter(QObject *watched, QEvent *event)
 void TFrmURLEdit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    qApp->installEventFilter(m_escape);
+    if (m_escape)
+        m_escape->install();
 }
 
 void TFrmURLEdit::hideEvent(QHideEvent *event)
 {
-    qApp->removeEventFilter(m_escape);
+    if (m_escape)
+        m_escape->remove();
     QDialog::hideEvent(event);
 }
 

@@ -13,7 +13,7 @@ class QScrollArea;
 
 namespace quorvel {
 
-class EscapeCloser;
+class DialogEscapeFilter;
 
 // The website editor: the site name, URL, login name and password of one website. It
 // exchanges them with the caller through the current website record and reports through its
@@ -37,7 +37,6 @@ public:
     std::function<void(const QString &text)> showMessage;
 
     // What the dialog puts into the application's key routing while it shows.
-    QObject *escapeFilter() const;
 
     void EditURLExit();
     void BtnConfirmClick();
@@ -70,7 +69,7 @@ private:
     void FormCreate();
 
     TMyURL &m_current;
-    EscapeCloser *m_escape = nullptr;
+    DialogEscapeFilter *m_escape = nullptr;
 };
 
 } // namespace quorvel

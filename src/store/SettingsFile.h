@@ -24,6 +24,10 @@ public:
 
     const std::string &path() const { return m_path; }
 
+    // Forgets what is in memory and reads the file again, e.g. after another copy of it was
+    // put in its place.
+    void reload() { load(); }
+
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;

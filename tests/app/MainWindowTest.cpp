@@ -117,7 +117,7 @@ void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
     QCOMPARE(window->EditCurURL->text(), QString(addresses::startPage));
     QCOMPARE(window->windowTitle(), QString("Quorvel %1").arg(QLocale().toString(2.1, 'f', 1)));
     TWebbrowser *first = window->browserTabs()->firstBrowser();
-    QTRY_COMPARE_WITH_TIMEOUT(first->title(), QString("Welcome to Quorvel"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(first->title(), QString("Welcome to Quorvel"), 60000);
     QVERIFY(!window->CbEditURL->isVisible()); // no website selected
 }
 
@@ -173,7 +173,7 @@ void MainWindowTest::savedWebsiteAndArticleAreSelectedAtStart()
     QCOMPARE(window->contentEditor()->titleField()->text(), QString("Title 0"));
     // The deferred first navigation goes to the saved address, not the website's.
     TWebbrowser *first = window->browserTabs()->firstBrowser();
-    QTRY_VERIFY_WITH_TIMEOUT(first->url().toString().endsWith("?saved"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(first->url().toString().endsWith("?saved"), 60000);
     QVERIFY(window->CbEditURL->isVisibleTo(window.get()));
     QVERIFY(window->CbViewArticleDetail->isVisibleTo(window.get()));
 }

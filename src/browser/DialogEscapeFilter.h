@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QDialog;
 
 namespace quorvel {
 
 // While a dialog is showing, Escape pressed anywhere in the application closes it without
-// confirming. The filter is installed on the application when the dialog is shown and taken
-// off when it hides; it is the one thing a dialog puts into the application's key routing.
+// confirming. The dialog puts it into the application's one event filter slot when it shows
+// and gives the slot back to the previous holder (the main window's key router) when it hides.
 class DialogEscapeFilter : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ protected:
 
 private:
     QDialog *m_dialog;
+    QPointer<QObject> m_previous;
     bool m_installed = false;
 };
 

@@ -1,5 +1,7 @@
 #include "DialogEscapeFilter.h"
 
+#include "EventFilterSlot.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -17,7 +19,8 @@ void DialogEscapeFilter::install()
 {
     if (m_installed || !qApp)
         return;
-    qApp->installEventFilter(this);
+    m_previous = EventFilterSlot::current();
+    EventFilterSlot::install(this);
     m_installed = true;
 }
 
@@ -25,8 +28,8 @@ void DialogEscapeFilter::remove()
 {
     if (!m_installed)
         return;
-    if (qApp)
-        qApp->removeEventFilter(this);
+    if (qApp && EventFilterSlot::current() == this)
+        EventFilterSlot::install(m_previous);
     m_installed = false;
 }
 

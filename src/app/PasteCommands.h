@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ShortcutCommands.h"
+
+namespace quorvel {
+
+class TFrmMain;
+
+// The values the paste shortcuts write: the selected website's login and password, the
+// selected article's title, body and clauses, and the site article ID field.
+class PasteCommands : public ShortcutCommands {
+public:
+    explicit PasteCommands(TFrmMain &window) : m_window(window) {}
+
+    void pasteShortClause(int number) override;
+    void pasteDetailClause(int number) override;
+    void pasteLoginName() override;
+    void pastePassword() override;
+    void pasteSiteArticleId() override;
+    void pasteTitle() override;
+    void pasteBody() override;
+    void toggleFullScreen() override;
+
+    // The article body, formatted: copied from the design surface, whichever page is shown.
+    void PastHTMLContnt();
+
+private:
+    TFrmMain &m_window;
+};
+
+} // namespace quorvel

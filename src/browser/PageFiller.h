@@ -1,0 +1,28 @@
+#pragma once
+
+class QString;
+class QWebEngineView;
+
+namespace quorvel {
+
+// Writes into whatever has the keyboard focus the way a user pastes: the value goes on the
+// system clipboard and a synthetic Ctrl+V follows. This works alike for input fields, text
+// areas, rich-text editors and fields inside frames, and for the program's own fields.
+// Both functions return once the keys have been delivered (about 200 ms).
+namespace PageFiller {
+
+// Puts the text on the clipboard and pastes it. A secret text (a password) is marked so that
+// desktop clipboard histories do not record it.
+void WriteText(const QString &text, bool secret = false);
+
+// Copies the whole document of the view with the engine's Select All and Copy, so the
+// clipboard holds formatted content, then pastes it into the focused field.
+void pasteWholeDocumentOf(QWebEngineView *view);
+
+// The synthetic Ctrl down, V down, V up, Ctrl up with their pauses, then seven passes of
+// 20 ms that process pending events, during which the keys are delivered.
+void sendPasteKeys();
+
+} // namespace PageFiller
+
+} // namespace quorvel

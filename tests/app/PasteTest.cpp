@@ -1,0 +1,305 @@
+// The paste shortcuts for real: keys into the main window, the real clipboard, values
+// landing in the fields of a web page loaded from a fixture.
+#include "BrowserTabs.h"
+#include "ContentEditor.h"
+#include "EngineSetup.h"
+#include "JavaScriptRunner.h"
+#include "KeyRouter.h"
+#include "Scrambler.h"
+#include "SettingsFile.h"
+#include "TFrmMain.h"
+#include "TWebbrowser.h"
+#include "TextFile.h"
+#include "Workspace.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace quorvel;
+using Command = Shortcut::Command;
+
+namespace {
+
+QString formUrl()
+{
+    return QUrl::fromLocalFile(QString(QUORVEL_FIXTURES) + "/form.html").toString();
+}
+
+QVariant evaluate(TWebbrowser *browser, const QString &script)
+{
+    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10),
+                                ScriptWorld::Main)
+        .value_or(QVariant());
+}
+
+} // namespace
+
+class PasteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void shortcutTable_data();
+    void shortcutTable();
+    void valuesLandInEveryKindOfPageField_data();
+    void valuesLandInEveryKindOfPageField();
+    void passwordIsMarkedSecretOnTheClipboard();
+    void bodyIsPastedFormattedFromEitherPage();
+    void keysWithoutCommandGoTheirUsualWay();
+    void shortcutsWorkInTheProgramsOwnFields();
+    void tabAndEnterStayInThePage();
+    void loginPanelStoresWhatIsTyped();
+
+private:
+    void focusPageField(const QString &script);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TFrmMain> m_window;
+    TWebbrowser *m_browser = nullptr;
+};
+
+void PasteTest::initTestCase()
+{
+    std::string folder = m_dir.path().toStdString() + "/Config/";
+    QDir().mkpath(QString::fromStdString(folder));
+    SettingsFile settings(folder + "defualt.ini");
+    settings.writeString("0", "url", formUrl().toStdString());
+    settings.writeString("0", "User", "ann.writer");
+    settings.writeString("0", "JMPassword", ScrambleText(" pass word"));
+    settings.writeString("defualt", "EditCurURL", formUrl().toStdString());
+    settings.writeString("defualt", "ArticleTitle0.txt", "My Title");
+    settings.writeBool("defualt", "CbEditURL", true);
+    for (int i = 1; i <= 15; ++i)
+        settings.writeString("software0", "ShowClause" + std::to_string(i),
+                             "clause " + std::to_string(i));
+    SaveListToFile({"<p><b>Bold</b> body</p>"}, folder + "html0.txt");
+    SaveListToFile({"first line", "second line"}, folder + "Content0_2.txt");
+    SaveListToFile({"Site"}, folder + "SDUrl.txt");
+    SaveListToFile({"Article"}, folder + "articles.txt");
+
+    m_window = std::make_unique<TFrmMain>(QString::fromStdString(folder));
+    m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_browser = m_window->browserTabs()->firstBrowser();
+    // The saved address opens shortly after the window shows; the fields are used after that.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->TimerFirstRun->isActive(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), QString("Submission form"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->readyState() == TWebbrowser::ReadyState::Complete, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_window->contentEditor()->designSurface(),
+                                      "document.body ? document.body.innerHTML : ''")
+                                 .toString()
+                                 .contains("Bold"),
+                             30000);
+}
+
+void PasteTest::cleanupTestCase()
+{
+    m_window->close();
+    m_window.reset();
+}
+
+void PasteTest::shortcutTable_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("number");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+1") << int(Qt::Key_1) << ctrl << int(Command::ShortClause) << 1;
+    QTest::newRow("Ctrl+7") << int(Qt::Key_7) << ctrl << int(Command::ShortClause) << 7;
+    QTest::newRow("Ctrl+5 has none") << int(Qt::Key_5) << ctrl << int(Command::None) << 0;
+    QTest::newRow("Ctrl+E") << int(Qt::Key_E) << ctrl << int(Command::ShortClause) << 5;
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << int(Command::ShortClause) << 15;
+    QTest::newRow("Ctrl+8") << int(Qt::Key_8) << ctrl << int(Command::DetailClause) << 1;
+    QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << int(Command::DetailClause) << 3;
+    QTest::newRow("keypad Ctrl+7")
+        << int(Qt::Key_7) << int(ctrl | Qt::KeypadModifier) << int(Command::None) << 0;
+    QTest::newRow("Ctrl+Shift+U") << int(Qt::Key_U) << int(ctrl | Qt::ShiftModifier)
+                                  << int(Command::LoginName) << 0;
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << int(Command::Password) << 0;
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << int(Command::SiteArticleId) << 0;
+    QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << ctrl << int(Command::Title) << 0;
+    QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << ctrl << int(Command::Body) << 0;
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << int(Command::None) << 0;
+    QTest::newRow("U alone") << int(Qt::Key_U) << 0 << int(Command::None) << 0;
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0 << int(Command::FullScreen) << 0;
+}
+
+void PasteTest::shortcutTable()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, command);
+    QFETCH(int, number);
+    Shortcut shortcut = shortcutForKey(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(shortcut.command), command);
+    QCOMPARE(shortcut.number, number);
+}
+
+void PasteTest::focusPageField(const QString &script)
+{
+    m_browser->setFocus();
+    // The page has the keyboard once the engine's own widget inside the view holds the focus.
+    QTRY_VERIFY(m_browser->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY(evaluate(m_browser, "document.hasFocus()").toBool());
+    // The page moves its focus to where it was when it gets the keyboard, so focus the
+    // field only once the page has it.
+    QTRY_VERIFY(
+        evaluate(m_browser, script + "; document.activeElement !== document.body").toBool());
+}
+
+void PasteTest::valuesLandInEveryKindOfPageField_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("input, login name")
+        << "document.getElementById('login').focus()"
+        << "document.getElementById('login').value" << int(Qt::Key_U) << "ann.writer";
+    QTest::newRow("password input, password")
+        << "document.getElementById('password').focus()"
+        << "document.getElementById('password').value" << int(Qt::Key_W) << " pass word";
+    QTest::newRow("text area, detail clause")
+        << "document.getElementById('body').focus()"
+        << "document.getElementById('body').value" << int(Qt::Key_9) << "first line\nsecond line";
+    QTest::newRow("rich editor, title")
+        << "document.getElementById('rich').focus()"
+        << "document.getElementById('rich').innerText" << int(Qt::Key_F1) << "My Title";
+    QTest::newRow("input in a frame, clause 5")
+        << "document.getElementById('frame').focus();"
+           "document.getElementById('frame').contentDocument.getElementById('inner').focus()"
+        << "document.getElementById('frame').contentDocument.getElementById('inner').value"
+        << int(Qt::Key_E) << "clause 5";
+}
+
+void PasteTest::valuesLandInEveryKindOfPageField()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, read);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    focusPageField(focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(m_browser, read).toString(), expected, 10000);
+    evaluate(m_browser, "document.getElementById('login').value = ''");
+    QCOMPARE(QGuiApplication::clipboard()->text().replace("\r\n", "\n"), expected);
+}
+
+void PasteTest::passwordIsMarkedSecretOnTheClipboard()
+{
+    focusPageField("document.getElementById('login').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), QString(" pass word"));
+    QCOMPARE(data->data("x-kde-passwordManagerHint"), QByteArray("secret"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat("x-kde-passwordManagerHint"));
+}
+
+void PasteTest::bodyIsPastedFormattedFromEitherPage()
+{
+    ContentEditor *editor = m_window->contentEditor();
+    for (int page : {0, 1}) {
+        editor->setSelectedPage(page);
+        focusPageField("document.getElementById('rich').innerHTML = '';"
+                       "document.getElementById('rich').focus()");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_browser, "document.getElementById('rich').innerHTML")
+                                     .toString()
+                                     .contains("<b>Bold</b>"),
+                                 10000);
+        QCOMPARE(editor->selectedPage(), page);
+    }
+}
+
+void PasteTest::keysWithoutCommandGoTheirUsualWay()
+{
+    QLineEdit *address = m_window->EditCurURL;
+    address->setFocus();
+    QTRY_VERIFY(address->hasFocus());
+    QGuiApplication::clipboard()->setText("untouched");
+    QTest::keyClick(address, Qt::Key_5, Qt::ControlModifier);
+    QTest::keyClick(address, Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(address, Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
+    QVERIFY(!m_window->isFullScreenMode());
+}
+
+void PasteTest::shortcutsWorkInTheProgramsOwnFields()
+{
+    QLineEdit *address = m_window->EditCurURL;
+    address->setFocus();
+    QTRY_VERIFY(address->hasFocus());
+    address->clear();
+    QTest::keyClick(address, Qt::Key_7, Qt::ControlModifier);
+    QTRY_COMPARE(address->text(), QString("clause 7"));
+
+    QLineEdit *login = m_window->EdtUserName;
+    login->setFocus();
+    QTRY_VERIFY(login->hasFocus());
+    login->clear();
+    QTest::keyClick(login, Qt::Key_U, Qt::ControlModifier);
+    QTRY_COMPARE(login->text(), QString("ann.writer"));
+
+    // F11 from anywhere toggles full screen once per press.
+    QTest::keyClick(login, Qt::Key_F11);
+    QVERIFY(m_window->isFullScreenMode());
+    QTest::keyClick(m_window->EditCurURL, Qt::Key_F11);
+    QVERIFY(!m_window->isFullScreenMode());
+}
+
+void PasteTest::tabAndEnterStayInThePage()
+{
+    focusPageField("document.getElementById('login').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(evaluate(m_browser, "document.activeElement.id").toString(), QString("password"));
+    QVERIFY(m_browser->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(m_browser->isAncestorOf(QApplication::focusWidget()));
+}
+
+void PasteTest::loginPanelStoresWhatIsTyped()
+{
+    Workspace &workspace = m_window->workspace();
+    QLineEdit *login = m_window->EdtUserName;
+    QLineEdit *password = m_window->EdtPassword;
+    login->setFocus();
+    QTRY_VERIFY(login->hasFocus());
+    login->setText("  new.name  ");
+    QTest::keyClick(login, Qt::Key_Return);
+    QCOMPARE(workspace.settings().readString("0", "User", ""), std::string("new.name"));
+    QCOMPARE(workspace.websites().currentWebsite().loginName, std::string("new.name"));
+
+    password->setFocus();
+    QTRY_VERIFY(password->hasFocus());
+    QCOMPARE(password->palette().color(QPalette::Base), QColor(0, 128, 0));
+    password->setText(" spaced ");
+    m_window->EditCurURL->setFocus(); // leaving stores it
+    QTRY_VERIFY(!password->hasFocus());
+    QCOMPARE(UnscrambleText(workspace.settings().readString("0", "JMPassword", "")),
+             std::string(" spaced "));
+    QVERIFY(password->palette().color(QPalette::Base) != QColor(0, 128, 0));
+}
+
+int main(int argc, char *argv[])
+{
+    setUpWebEngine();
+    QApplication application(argc, argv);
+    PasteTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PasteTest.moc"
