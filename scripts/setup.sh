@@ -10,6 +10,7 @@ packages=(
     qt6-qpa-plugins libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libqt6svg6 xvfb xauth xdg-utils
+    clang libclang-rt-14-dev
 )
 
 missing=()
