@@ -5,6 +5,7 @@
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "DataExchange.h"
+#include "DataFolderLocation.h"
 #include "DownloadNames.h"
 #include "EventFilterSlot.h"
 #include "InterfaceTexts.h"
@@ -72,11 +73,6 @@ std::string toBytes(const QString &text)
     return text.toLocal8Bit().toStdString();
 }
 
-QString defaultDataFolder()
-{
-    return QCoreApplication::applicationDirPath() + "/Config/";
-}
-
 } // namespace
 
 TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
@@ -104,10 +100,10 @@ TFrmMain::~TFrmMain() = default;
 
 void TFrmMain::FormCreate()
 {
+    bool folderUsable = false;
     try {
-        createDataFolder(toBytes(m_dataFolder));
+        folderUsable = createDataFolder(toBytes(m_dataFolder));
     } catch (...) {
-        // The program runs on with empty lists.
     }
     m_workspace = std::make_unique<Workspace>(toBytes(m_dataFolder));
     setScrambleKey(builtInScrambleKey());
@@ -125,9 +121,13 @@ void TFrmMain::FormCreate()
     m_loginPanel = new LoginPanel(*this);
     try {
         m_loginPanel->skipNextLoginNameSave();
-        TimerFirstRun->start();
         PnlHint->clear();
         LoadWorkspace();
+        // The program runs on with what it could read; the user must know that nothing
+        // will be kept.
+        if (!folderUsable)
+            showHint(tr("The data folder \"%1\" cannot be made or used: nothing will be saved.")
+                         .arg(QDir::toNativeSeparators(m_dataFolder)));
         PnlPostEditor->titleField()->setMaximumWidth(std::max(0, width() - 300));
         PageControl->markCurrentBrowserStale();
     } catch (...) {
@@ -135,6 +135,7 @@ void TFrmMain::FormCreate()
     CbSmartHtmtCopy->hide();
     installKeyRouter();
     m_about = new TFrmAbout(this);
+    m_about->setDataFolder(m_dataFolder);
 }
 
 void TFrmMain::installKeyRouter()
@@ -445,6 +446,9 @@ void TFrmMain::showEvent(QShowEvent *event)
         return;
     // The splitters learn their real extent only now.
     m_shownOnce = true;
+    // Started only now: loading the workspace lets events run while the engine works, and
+    // the first navigation must not run before the saved address is known.
+    TimerFirstRun->start();
     QTimer::singleShot(0, this, [this] {
         applyPanelSizes();
         FormResize();

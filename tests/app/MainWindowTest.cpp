@@ -2,6 +2,7 @@
 #include "Addresses.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
+#include "DataExchange.h"
 #include "EngineSetup.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
@@ -22,6 +23,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -104,6 +106,7 @@ private slots:
     void viewMenuAndCheckBoxesStayInStep();
     void resizeKeepsTheFieldWidthsInStep();
     void failedWriteIsShownInTheHintStrip();
+    void importedSettingsSurviveTheNextClose();
 };
 
 void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
@@ -112,8 +115,15 @@ void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
     QVERIFY(!QDir(folder.path()).exists());
     auto window = openWindow(folder);
     QVERIFY(QDir(folder.path()).exists());
+    QCOMPARE(QFile::permissions(folder.path()), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadUser |
+                                                    QFile::WriteUser | QFile::ExeUser);
+    auto *dataFolderLabel = window->findChild<QLabel *>("LblDataFolder");
+    QVERIFY(dataFolderLabel);
+    QCOMPARE(dataFolderLabel->text(), "Data folder: " + folder.path());
     QCOMPARE(window->LtSubmitUrl->model()->rowCount(), 0);
     QCOMPARE(window->LbArticleName->model()->rowCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->TimerFirstRun->isActive(), 60000);
     QCOMPARE(window->EditCurURL->text(), QString(addresses::startPage));
     QCOMPARE(window->windowTitle(), QString("Quorvel %1").arg(QLocale().toString(2.1, 'f', 1)));
     TWebbrowser *first = window->browserTabs()->firstBrowser();
@@ -263,6 +273,25 @@ void MainWindowTest::failedWriteIsShownInTheHintStrip()
                  window->PnlHint->text().contains("html0.txt"),
              qPrintable(window->PnlHint->text()));
     QDir().rename(folder.path().chopped(1) + "-away", folder.path());
+}
+
+void MainWindowTest::importedSettingsSurviveTheNextClose()
+{
+    DataFolder folder;
+    folder.addWebsites(1);
+    DataFolder exported;
+    exported.addWebsites(3);
+    auto window = openWindow(folder);
+    window->dataExchange().setFolderPicker(
+        [&](const QString &, const QString &) { return exported.path(); });
+    window->BtnIHImportClick();
+    QVERIFY(window->PnlHint->text().contains(exported.path().chopped(1)));
+    window->close();
+    // The imported sections are still there beside what the window saved at close.
+    SettingsFile settings = folder.settings();
+    QCOMPARE(settings.readString("2", "User", ""), std::string("user2"));
+    QVERIFY(settings.hasKey("defualt", "SiteInd"));
+    QCOMPARE(loadLines(folder.bytes("SDUrl.txt")).size(), size_t(3));
 }
 
 int main(int argc, char *argv[])

@@ -3,8 +3,10 @@
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "EngineSetup.h"
+#include "EventFilterSlot.h"
 #include "JavaScriptRunner.h"
 #include "KeyRouter.h"
+#include "ListCommands.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
@@ -58,6 +60,7 @@ private slots:
     void shortcutsWorkInTheProgramsOwnFields();
     void tabAndEnterStayInThePage();
     void loginPanelStoresWhatIsTyped();
+    void shortcutsPauseWhileADialogShows();
 
 private:
     void focusPageField(const QString &script);
@@ -292,6 +295,33 @@ void PasteTest::loginPanelStoresWhatIsTyped()
     QCOMPARE(UnscrambleText(workspace.settings().readString("0", "JMPassword", "")),
              std::string(" spaced "));
     QVERIFY(password->palette().color(QPalette::Base) != QColor(0, 128, 0));
+}
+
+void PasteTest::shortcutsPauseWhileADialogShows()
+{
+    QObject *router = EventFilterSlot::current();
+    QVERIFY(router);
+    bool dialogHeldTheSlot = false;
+    // Escape closes the website editor; while it shows, its Escape filter holds the slot.
+    QTimer::singleShot(300, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        dialogHeldTheSlot = EventFilterSlot::current() != router;
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+    });
+    m_window->listCommands().BtnUpdateURLClick();
+    QVERIFY(dialogHeldTheSlot);
+    QCOMPARE(EventFilterSlot::current(), router);
+
+    // The offscreen platform does not hand activation back by itself.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    focusPageField("document.getElementById('login').value = '';"
+                   "document.getElementById('login').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+    QTRY_COMPARE(
+        evaluate(m_browser, "document.getElementById('login').value").toString(),
+        QString::fromStdString(m_window->workspace().websites().currentWebsite().loginName));
 }
 
 int main(int argc, char *argv[])
