@@ -1,6 +1,9 @@
 // Runs the data layer at scale and prints one figure a line: "name value unit".
+// "quorvel-bench soak" runs the soak instead: about 2,000 commands through the main window,
+// several minutes.
 #include "Scrambler.h"
 #include "SettingsFile.h"
+#include "SoakBench.h"
 #include "StartupBench.h"
 #include "TextFile.h"
 #include "Workspace.h"
@@ -104,6 +107,11 @@ void makeArticles(const std::string &folder)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "soak") {
+        runSoakBenchmark();
+        return 0;
+    }
+    std::fprintf(stderr, "(the soak run, several minutes, is \"quorvel-bench soak\")\n");
     double rewrite = medianMilliseconds(makeWebsites, [](const std::string &folder) {
         SettingsFile settings(folder + "defualt.ini");
         settings.writeString("defualt", "SiteInd", "1");

@@ -266,7 +266,7 @@ std::string ContentEditor::sourceText() const
 std::string ContentEditor::contentForSaving()
 {
     // Stored as the engine wrote it; the cleaning is for the Source page only.
-    if (selectedPage() == DesignPage) {
+    if (selectedPage() == DesignPage && m_surfaceHoldsContent) {
         if (const std::optional<QString> html = readDesignHtml())
             setSourceLines(*html);
     }
@@ -450,8 +450,10 @@ bool ContentEditor::loadIntoDesign(const QString &text)
         waitUntil([this] { return m_surfaceReady; }, 15s);
     try {
         LoadDocumentHtml(m_wbContent, text);
+        m_surfaceHoldsContent = true;
         return true;
     } catch (const HtmlDocumentError &) {
+        m_surfaceHoldsContent = false;
         return false;
     }
 }

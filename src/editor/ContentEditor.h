@@ -136,6 +136,9 @@ private:
     bool m_restoringPage = false;
     bool m_synchronising = false;
     bool m_surfaceReady = false;
+    // False while the design surface could not take the current content (a document too
+    // large for the engine): the source text is then the only copy, and the one saved.
+    bool m_surfaceHoldsContent = true;
     bool m_titleHighlighted = false;
     bool m_focusInPageControl = false;
     QPalette m_titlePaletteBeforeHighlight;
