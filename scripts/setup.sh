@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvel needs to build, test and run.
+# Extra package names given as arguments are installed too (scripts/package.sh asks for its tools).
 # Safe to run again: packages already present are left alone, nothing prompts.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libqt6svg6 xvfb xauth xdg-utils
     clang libclang-rt-14-dev
+    "$@"
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "InterfaceTexts.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +30,11 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(link, &QLabel::linkActivated, this,
             [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    m_dataFolder = new QLabel;
+    m_dataFolder->setObjectName("LblDataFolder");
+    m_dataFolder->setTextFormat(Qt::PlainText);
+    m_dataFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_dataFolder->setWordWrap(true);
     auto *ok = new QPushButton(tr("&Ok"));
     ok->setObjectName("BtnOk");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -41,7 +47,13 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     top->addLayout(text);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(m_dataFolder);
     layout->addWidget(ok, 0, Qt::AlignRight);
+}
+
+void TFrmAbout::setDataFolder(const QString &folder)
+{
+    m_dataFolder->setText(tr("Data folder: %1").arg(QDir::toNativeSeparators(folder)));
 }
 
 } // namespace quorvel

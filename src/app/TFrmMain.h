@@ -49,7 +49,8 @@ class TFrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The data folder defaults to "Config/" beside the executable.
+    // The data folder defaults to defaultDataFolder(): "Config/" beside the executable when that
+    // folder can hold it, otherwise "Config/" in the user's data location.
     explicit TFrmMain(const QString &dataFolder = {}, QWidget *parent = nullptr);
     ~TFrmMain() override;
 

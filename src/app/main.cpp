@@ -5,6 +5,7 @@
 #include "TFrmMain.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPropertyAnimation>
 
 int main(int argc, char *argv[])
@@ -13,6 +14,10 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName("quorvel");
     QApplication::setApplicationDisplayName(quorvel::texts::applicationTitle);
+    // Ties the windows to the installed menu entry and icon (org.quorvel.Quorvel.desktop).
+    QGuiApplication::setDesktopFileName("org.quorvel.Quorvel");
+    QApplication::setWindowIcon(
+        QIcon::fromTheme("org.quorvel.Quorvel", QIcon(":/quorvel/logo.svg")));
 
     // Cookies, cache and downloads of the browser tabs; outlives every browser.
     quorvel::BrowserProfile browserProfile;

@@ -2,8 +2,11 @@
 
 #include "AtomicFile.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 namespace quorvel {
 
@@ -32,9 +35,28 @@ std::string withTrailingSeparator(std::string folder)
 
 bool createDataFolder(const std::string &folder)
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return !error && std::filesystem::is_directory(folder, error);
+    std::string innermost = folder;
+    while (innermost.size() > 1 && innermost.back() == '/')
+        innermost.pop_back();
+    // The missing folders, innermost first; existing ones keep their permissions.
+    std::vector<fs::path> missing;
+    for (fs::path path = innermost; !path.empty(); path = path.parent_path()) {
+        if (fs::symlink_status(path, error).type() != fs::file_type::not_found)
+            break;
+        missing.push_back(path);
+        if (path == path.parent_path())
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        // Readable by its owner only: the data files hold login names and passwords.
+        if (::mkdir(it->c_str(), S_IRWXU) == 0)
+            ::chmod(it->c_str(), S_IRWXU); // whatever the umask took away
+        else if (errno != EEXIST)
+            return false;
+    }
+    return fs::is_directory(folder, error);
 }
 
 } // namespace quorvel

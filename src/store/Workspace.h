@@ -32,7 +32,8 @@ private:
 // The folder with exactly one trailing separator.
 std::string withTrailingSeparator(std::string folder);
 
-// Creates the folder and its missing parents; false when that fails.
+// Creates the folder and its missing parents, each readable by its owner only (0700); folders
+// that exist keep their permissions. False when the folder is not there afterwards.
 bool createDataFolder(const std::string &folder);
 
 } // namespace quorvel
