@@ -463,6 +463,12 @@ void TFrmMain::resizeEvent(QResizeEvent *event)
 
 void TFrmMain::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl keys belong to the paste shortcuts and to the pages: a Ctrl+F1 that a page left
+    // unhandled comes back up here and must not open the help.
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_F11:
     case Qt::Key_Escape:

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
@@ -29,6 +30,15 @@ using namespace quorvel;
 using Command = Shortcut::Command;
 
 namespace {
+
+// Counts the addresses the program asks the desktop to open.
+class HelpRequests : public QObject {
+    Q_OBJECT
+public:
+    int opened = 0;
+public slots:
+    void open(const QUrl &) { ++opened; }
+};
 
 QString formUrl()
 {
@@ -54,6 +64,7 @@ private slots:
     void shortcutTable();
     void valuesLandInEveryKindOfPageField_data();
     void valuesLandInEveryKindOfPageField();
+    void titleShortcutInAPageDoesNotOpenTheHelp();
     void passwordIsMarkedSecretOnTheClipboard();
     void bodyIsPastedFormattedFromEitherPage();
     void keysWithoutCommandGoTheirUsualWay();
@@ -198,6 +209,20 @@ void PasteTest::valuesLandInEveryKindOfPageField()
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(m_browser, read).toString(), expected, 10000);
     evaluate(m_browser, "document.getElementById('login').value = ''");
     QCOMPARE(QGuiApplication::clipboard()->text().replace("\r\n", "\n"), expected);
+}
+
+void PasteTest::titleShortcutInAPageDoesNotOpenTheHelp()
+{
+    HelpRequests help;
+    QDesktopServices::setUrlHandler("https", &help, "open");
+    focusPageField("document.getElementById('login').value = '';"
+                   "document.getElementById('login').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ControlModifier);
+    QTRY_COMPARE(evaluate(m_browser, "document.getElementById('login').value").toString(),
+                 QString("My Title"));
+    QTest::qWait(300); // a key the page leaves unhandled comes back to the window later
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(help.opened, 0);
 }
 
 void PasteTest::passwordIsMarkedSecretOnTheClipboard()
