@@ -93,7 +93,13 @@ TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
     m_articleEditing = new ArticleEditing(*this);
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain()
+{
+    // The key router looks at the browser tabs on every event of the application, so it goes
+    // before the tabs do; Qt would delete it only after them, when they are half destroyed.
+    delete m_keyRouter;
+    m_keyRouter = nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up

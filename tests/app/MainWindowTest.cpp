@@ -4,6 +4,7 @@
 #include "ContentEditor.h"
 #include "DataExchange.h"
 #include "EngineSetup.h"
+#include "EventFilterSlot.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
@@ -107,6 +108,7 @@ private slots:
     void resizeKeepsTheFieldWidthsInStep();
     void failedWriteIsShownInTheHintStrip();
     void importedSettingsSurviveTheNextClose();
+    void keyRouterStopsBeforeTheBrowserTabsGo();
 };
 
 void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
@@ -292,6 +294,18 @@ void MainWindowTest::importedSettingsSurviveTheNextClose()
     QCOMPARE(settings.readString("2", "User", ""), std::string("user2"));
     QVERIFY(settings.hasKey("defualt", "SiteInd"));
     QCOMPARE(loadLines(folder.bytes("SDUrl.txt")).size(), size_t(3));
+}
+
+void MainWindowTest::keyRouterStopsBeforeTheBrowserTabsGo()
+{
+    DataFolder folder;
+    auto window = openWindow(folder);
+    QVERIFY(EventFilterSlot::current());
+    bool routerInstalledWhileTabsGo = true;
+    connect(window->browserTabs(), &QObject::destroyed, this,
+            [&] { routerInstalledWhileTabsGo = EventFilterSlot::current() != nullptr; });
+    window.reset();
+    QVERIFY(!routerInstalledWhileTabsGo);
 }
 
 int main(int argc, char *argv[])
