@@ -188,7 +188,8 @@ QWidget *TFrmMain::buildAddressPanel()
     CbEditURL = checkBox("CbEditURL", tr("View login detail"), &TFrmMain::CbEditURLClick);
     CbViewArticleDetail = checkBox("CbViewArticleDetail", tr("View article detail"),
                                    &TFrmMain::CbViewArticleDetailClick);
-    CbSmartHtmtCopy = named(new QCheckBox, "CbSmartHtmtCopy");
+    // Never shown, but owned by the window so that it goes with it.
+    CbSmartHtmtCopy = named(new QCheckBox(PnlURL), "CbSmartHtmtCopy");
     CbSmartHtmtCopy->hide();
     // Stored with the settings only; its panel is never shown.
     CbShowScriptError = named(new QCheckBox(tr("Show Script Error")), "CbShowScriptError");

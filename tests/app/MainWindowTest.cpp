@@ -306,6 +306,9 @@ void MainWindowTest::keyRouterStopsBeforeTheBrowserTabsGo()
             [&] { routerInstalledWhileTabsGo = EventFilterSlot::current() != nullptr; });
     window.reset();
     QVERIFY(!routerInstalledWhileTabsGo);
+    // Nothing of the window outlives it, not even the widgets that are never shown.
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->objectName().startsWith("Cb"), qPrintable(widget->objectName()));
 }
 
 int main(int argc, char *argv[])
