@@ -99,7 +99,7 @@ void runStartupBenchmarks()
     std::vector<Run> quorvelRuns, bareRuns;
     for (int i = 0; i < repetitions; ++i) {
         bareRuns.push_back(runProbe(bareProbe, {page}));
-        quorvelRuns.push_back(runProbe(quorvelProbe, {QString::fromStdString(folder), page}));
+        quorvelRuns.push_back(runProbe(quorvelProbe, {QString::fromStdString(folder)}));
     }
     Run quorvel = median(quorvelRuns);
     Run bare = median(bareRuns);
