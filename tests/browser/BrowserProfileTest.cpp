@@ -130,8 +130,17 @@ void BrowserProfileTest::keptCookiesSurviveARestartSessionCookiesDoNot()
         },
         std::chrono::seconds(10)));
     start();
-    QVERIFY(loadAndWait(m_tabs->firstBrowser(), m_server.url(QStringLiteral("/account"))));
-    const QByteArray after = m_server.requests().last().headers.value("cookie");
+    // The new profile reads its cookie file in the background; a request sent before that
+    // finishes goes without cookies, so ask again until the kept one comes (or never does).
+    QByteArray after;
+    QVERIFY(waitUntil(
+        [&] {
+            if (!loadAndWait(m_tabs->firstBrowser(), m_server.url(QStringLiteral("/account"))))
+                return false;
+            after = m_server.requests().last().headers.value("cookie");
+            return after.contains("kept=k1");
+        },
+        std::chrono::seconds(15)));
     QVERIFY2(after.contains("kept=k1"), after);
     QVERIFY2(!after.contains("session=s1"), after);
 }
