@@ -3,6 +3,7 @@
 #include "DialogEscapeFilter.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QToolButton>
@@ -133,6 +134,14 @@ void BorderlessDialog::mouseReleaseEvent(QMouseEvent *event)
 {
     m_dragging = false;
     QDialog::mouseReleaseEvent(event);
+}
+
+QLineEdit *placedLineEdit(QWidget *parent, const char *name, int left, int top, int width)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(left, top, width, 24);
+    return edit;
 }
 
 QLabel *fieldLabel(const QString &text, QWidget *field)

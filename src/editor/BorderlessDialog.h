@@ -4,6 +4,7 @@
 #include <QPoint>
 
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
 namespace quorvel {
@@ -50,5 +51,8 @@ private:
 
 // A label right-aligned before a field of the body, on the field's line.
 QLabel *fieldLabel(const QString &text, QWidget *field);
+
+// A one-line field of the dialog's body, placed at the given position and width.
+QLineEdit *placedLineEdit(QWidget *parent, const char *name, int left, int top, int width);
 
 } // namespace quorvel

@@ -10,30 +10,18 @@
 
 namespace quorvel {
 
-namespace {
-
-QLineEdit *lineEdit(QWidget *parent, const char *name, int left, int top, int width)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(left, top, width, 24);
-    return edit;
-}
-
-} // namespace
-
 TFrmImage::TFrmImage(QWidget *parent)
     : BorderlessDialog(QSize(873, 350), QStringLiteral(":/editor/ImageTitle.png"), parent)
 {
     setObjectName(QStringLiteral("TFrmImage"));
     setWindowTitle(tr("Add Image"));
 
-    EdtIMGSRC = lineEdit(PnlMain, "EdtIMGSRC", 64, 24, 401);
-    EdtWidth = lineEdit(PnlMain, "EdtWidth", 96, 78, 121);
-    EdtHeight = lineEdit(PnlMain, "EdtHeight", 336, 75, 121);
-    EdtAlt = lineEdit(PnlMain, "EdtAlt", 88, 120, 393);
-    Edit4 = lineEdit(PnlMain, "Edit4", 105, 162, 329);
-    EdtPreview = lineEdit(PnlMain, "EdtPreview", 96, 213, 697);
+    EdtIMGSRC = placedLineEdit(PnlMain, "EdtIMGSRC", 64, 24, 401);
+    EdtWidth = placedLineEdit(PnlMain, "EdtWidth", 96, 78, 121);
+    EdtHeight = placedLineEdit(PnlMain, "EdtHeight", 336, 75, 121);
+    EdtAlt = placedLineEdit(PnlMain, "EdtAlt", 88, 120, 393);
+    Edit4 = placedLineEdit(PnlMain, "Edit4", 105, 162, 329);
+    EdtPreview = placedLineEdit(PnlMain, "EdtPreview", 96, 213, 697);
     WebBrowser1 = new TWebbrowser(PnlMain);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setGeometry(488, 8, 315, 201);

@@ -8,34 +8,22 @@
 
 namespace quorvel {
 
-namespace {
-
-QLineEdit *lineEdit(QWidget *parent, const char *name, int left, int top, int width)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(left, top, width, 24);
-    return edit;
-}
-
-} // namespace
-
 TFrmLink::TFrmLink(QWidget *parent)
     : BorderlessDialog(QSize(700, 322), QStringLiteral(":/editor/LinkTitle.png"), parent)
 {
     setObjectName(QStringLiteral("TFrmLink"));
     setWindowTitle(tr("Add Link"));
 
-    EdtLinkText = lineEdit(PnlMain, "EdtLinkText", 90, 11, 369);
-    EdtLinkURL = lineEdit(PnlMain, "EdtLinkURL", 90, 53, 369);
+    EdtLinkText = placedLineEdit(PnlMain, "EdtLinkText", 90, 11, 369);
+    EdtLinkURL = placedLineEdit(PnlMain, "EdtLinkURL", 90, 53, 369);
     CbTarget = new QComboBox(PnlMain);
     CbTarget->setObjectName(QStringLiteral("CbTarget"));
     CbTarget->addItems({QString(), QStringLiteral("_self"), QStringLiteral("_blank"),
                         QStringLiteral("_top"), QStringLiteral("_parent")});
     CbTarget->setCurrentIndex(0);
     CbTarget->setGeometry(90, 96, 145, 24);
-    Edit3 = lineEdit(PnlMain, "Edit3", 90, 146, 385);
-    EdtLink = lineEdit(PnlMain, "EdtLink", 80, 184, 611);
+    Edit3 = placedLineEdit(PnlMain, "Edit3", 90, 146, 385);
+    EdtLink = placedLineEdit(PnlMain, "EdtLink", 80, 184, 611);
     EdtLink->setText(QStringLiteral("<a href=\"\"></a>"));
     placeButtons(194, 223);
 
