@@ -341,7 +341,7 @@ void ListCommandsTest::addToWebsiteListTakesTheAddressShown()
     w->EditCurURL->setText("   ");
     w->BtnSaveAsNewWebsite->click();
     QCOMPARE(w.messages, QStringList{"Please enter a URL."});
-    QCOMPARE(QApplication::focusWidget(), w->EditCurURL);
+    QTRY_COMPARE(w->focusWidget(), w->EditCurURL);
 
     QString url = fixtureUrl("shown");
     w->EditCurURL->setText(url + " ");

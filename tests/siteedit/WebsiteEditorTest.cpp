@@ -97,14 +97,14 @@ void WebsiteEditorTest::enterWithoutSiteNameAsksOnceThenConfirmsTheDerivedName()
 {
     TFrmURLEdit &e = *m_editor;
     bool confirmed = openAndDrive(e, TFrmURLEdit::Mode::Add, [&] {
-        QCOMPARE(QApplication::focusWidget(), e.EditURL); // first opening
+        QTRY_COMPARE(e.focusWidget(), e.EditURL); // first opening
         e.EdtUserName->setText("  me ");
         e.EdtPassword->setText(" secret\t");
         QTest::keyClicks(e.EditURL, "  HTTPS://WWW.Articles.Example/  ");
         QTest::keyClick(e.EditURL, Qt::Key_Return);
         QCOMPARE(m_messages, QStringList{"Please enter a site name"});
         QVERIFY(e.isVisible());
-        QCOMPARE(QApplication::focusWidget(), e.EdtSiteName);
+        QTRY_COMPARE(e.focusWidget(), e.EdtSiteName);
         QCOMPARE(e.EdtSiteName->text(), QString("Articles.Example"));
         QTest::keyClick(e.EdtSiteName, Qt::Key_Return);
         QVERIFY(!e.isVisible());
@@ -128,7 +128,7 @@ void WebsiteEditorTest::emptyUrlIsRefused()
         QTest::keyClick(e.EdtSiteName, Qt::Key_Enter);
         QCOMPARE(m_messages, QStringList{"Please enter a URL"});
         QVERIFY(e.isVisible());
-        QCOMPARE(QApplication::focusWidget(), e.EditURL);
+        QTRY_COMPARE(e.focusWidget(), e.EditURL);
         QCOMPARE(e.EdtSiteName->text(), QString("My site")); // a typed name stays
     });
     QVERIFY(!confirmed);
