@@ -15,7 +15,7 @@ BrowserProfile *g_current = nullptr;
 QString underQuorvel(QStandardPaths::StandardLocation location)
 {
     return QDir(QStandardPaths::writableLocation(location))
-        .filePath(QStringLiteral("Quorvel/browser"));
+        .filePath(QStringLiteral("quorvel/browser"));
 }
 
 } // namespace

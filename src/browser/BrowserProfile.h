@@ -40,8 +40,8 @@ public:
     // The BrowserProfile that exists now, or none.
     static BrowserProfile *current();
 
-    // $XDG_DATA_HOME/Quorvel/browser (~/.local/share/Quorvel/browser) and
-    // $XDG_CACHE_HOME/Quorvel/browser (~/.cache/Quorvel/browser).
+    // $XDG_DATA_HOME/quorvel/browser (~/.local/share/quorvel/browser) and
+    // $XDG_CACHE_HOME/quorvel/browser (~/.cache/quorvel/browser).
     static QString defaultDataPath();
     static QString defaultCachePath();
 

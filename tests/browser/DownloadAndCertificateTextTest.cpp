@@ -147,9 +147,9 @@ TEST(BrowserProfilePaths, FollowTheUsersDataAndCacheFolders)
     qputenv("XDG_DATA_HOME", data);
     qputenv("XDG_CACHE_HOME", cache);
     EXPECT_EQ(BrowserProfile::defaultDataPath(),
-              QString::fromUtf8(data) + QStringLiteral("/Quorvel/browser"));
+              QString::fromUtf8(data) + QStringLiteral("/quorvel/browser"));
     EXPECT_EQ(BrowserProfile::defaultCachePath(),
-              QString::fromUtf8(cache) + QStringLiteral("/Quorvel/browser"));
+              QString::fromUtf8(cache) + QStringLiteral("/quorvel/browser"));
     for (const auto &[name, old] :
          {std::pair{"XDG_DATA_HOME", oldData}, {"XDG_CACHE_HOME", oldCache}}) {
         if (old.isNull())
