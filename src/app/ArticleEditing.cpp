@@ -1,4 +1,5 @@
 #include "ArticleEditing.h"
+#include "LocalText.h"
 
 #include "ArticleStore.h"
 #include "ContentEditor.h"
@@ -15,15 +16,6 @@
 #include <QLineEdit>
 
 namespace quorvel {
-
-namespace {
-
-std::string toBytes(const QString &text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-} // namespace
 
 ArticleEditing::ArticleEditing(TFrmMain &main) : QObject(&main), m_main(main)
 {

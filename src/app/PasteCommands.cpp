@@ -1,4 +1,5 @@
 #include "PasteCommands.h"
+#include "LocalText.h"
 
 #include "ContentEditor.h"
 #include "PageFiller.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr int designPage = 0;
 constexpr int sourcePage = 1;
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromLocal8Bit(bytes);
-}
 
 } // namespace
 

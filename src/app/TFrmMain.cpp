@@ -1,4 +1,5 @@
 #include "TFrmMain.h"
+#include "LocalText.h"
 
 #include "Addresses.h"
 #include "ArticleEditing.h"
@@ -50,28 +51,8 @@ namespace quorvel {
 
 namespace {
 
-constexpr int firstRunDelayMs = 200;
-constexpr int progressBarHeight = 7;
-constexpr int addressPanelHeight = 66;
 constexpr int addressPanelFullScreenHeight = 80;
 constexpr int addressPanelAfterFullScreenHeight = 73;
-const char *const panelBackground = "#F5FAFE";
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromLocal8Bit(bytes);
-}
-
-std::string toBytes(const QString &text)
-{
-    return text.toLocal8Bit().toStdString();
-}
 
 } // namespace
 

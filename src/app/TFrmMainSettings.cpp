@@ -1,4 +1,5 @@
 // Loading the workspace at start-up and saving the settings at shutdown.
+#include "LocalText.h"
 #include "TFrmMain.h"
 
 #include "Addresses.h"
@@ -23,16 +24,6 @@ constexpr const char *mainSection = "defualt";
 constexpr const char *projectSection = "default";
 constexpr int defaultLeftWidth = 350;
 constexpr int defaultArticleHeight = 210;
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromLocal8Bit(bytes);
-}
-
-std::string toBytes(const QString &text)
-{
-    return text.toLocal8Bit().toStdString();
-}
 
 } // namespace
 

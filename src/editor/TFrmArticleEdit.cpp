@@ -1,4 +1,5 @@
 #include "TFrmArticleEdit.h"
+#include "LocalText.h"
 
 #include "ArticleStore.h"
 #include "ArticleSurface.h"
@@ -42,16 +43,6 @@ template <typename T> T *named(T *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
-}
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromLocal8Bit(bytes);
-}
-
-std::string toBytes(const QString &text)
-{
-    return text.toLocal8Bit().toStdString();
 }
 
 QString numbered(const char *format, int number)

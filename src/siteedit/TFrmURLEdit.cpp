@@ -1,4 +1,5 @@
 #include "TFrmURLEdit.h"
+#include "LocalText.h"
 
 #include "BackgroundDrag.h"
 #include "DialogEscapeFilter.h"
@@ -41,16 +42,6 @@ void paintBackground(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-std::string toBytes(const QString &text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromLocal8Bit(bytes);
 }
 
 } // namespace
