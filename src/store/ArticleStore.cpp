@@ -2,6 +2,7 @@
 
 #include "ArticleSurface.h"
 #include "AtomicFile.h"
+#include "FileTransaction.h"
 #include "SettingsFile.h"
 #include "TextFile.h"
 
@@ -15,23 +16,6 @@ constexpr const char *scratchKey = "default";
 std::string numbered(const char *prefix, int number)
 {
     return prefix + std::to_string(number);
-}
-
-// Every key of an article's clause section, in the order they are written.
-const std::vector<std::string> &clauseKeys()
-{
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> list;
-        for (int i = 1; i <= shortClauseCount; ++i) {
-            list.push_back(numbered("ShowClause", i));
-            list.push_back(numbered("ShowClauseDisplay", i));
-            list.push_back(numbered("ShowrtClauseDisplayDefault", i));
-        }
-        for (int j = 1; j <= detailClauseCount; ++j)
-            list.push_back(numbered("DetailClauseDisplay", j));
-        return list;
-    }();
-    return keys;
 }
 
 } // namespace
@@ -132,8 +116,11 @@ void ArticleStore::SaveTitleAndContent()
     auto key = currentKey();
     if (!key || !m_surface)
         return;
+    std::string content = m_surface->contentForSaving();
+    FileTransaction transaction(m_dataFolder);
     m_settings.writeString(titleSection, titleKey(*key), m_surface->articleTitle());
-    SaveListToFile(splitLines(m_surface->contentForSaving()), contentFilePath(*key));
+    SaveListToFile(splitLines(content), contentFilePath(*key));
+    transaction.commit();
 }
 
 void ArticleStore::SaveCurrentArticle()
@@ -142,6 +129,7 @@ void ArticleStore::SaveCurrentArticle()
     if (!key || m_names.count() == 0)
         return;
     std::string section = clauseSection(*key);
+    FileTransaction transaction(m_dataFolder);
     SettingsFile::Batch batch(m_settings);
     for (int i = 1; i <= shortClauseCount; ++i) {
         const ShortClause &clause = m_current.shortClauses[i - 1];
@@ -160,36 +148,49 @@ void ArticleStore::SaveCurrentArticle()
         SaveListToFile(splitLines(m_surface->sourceText()), contentFilePath(*key));
     }
     batch.commit();
+    transaction.commit();
 }
 
 void ArticleStore::CommitArticle(bool update)
 {
     int index = currentIndex();
     Lines names = m_names.names();
+    std::string oldName;
     if (update) {
         if (index < 0 || index >= m_names.count())
             return;
+        oldName = names[static_cast<size_t>(index)];
         names[static_cast<size_t>(index)] = m_current.name;
     } else {
         names.push_back(m_current.name);
         index = m_names.count();
     }
+    // The names file and the article's data change together; the list follows once they have.
+    FileTransaction transaction(m_dataFolder);
     SaveListToFile(names, namesFilePath());
     if (update)
         m_names.rename(index, m_current.name);
     else
         m_names.append(m_current.name);
     m_selection.selectOnly(index);
+    try {
+        SaveCurrentArticle();
+        transaction.commit();
+    } catch (...) {
+        if (update)
+            m_names.rename(index, oldName);
+        else
+            m_names.removeRowsAt({index});
+        throw;
+    }
     emit clausesChanged();
-    SaveCurrentArticle();
 }
 
 void ArticleStore::moveArticle(int from, int to)
 {
     std::string source = std::to_string(from);
     std::string target = std::to_string(to);
-    for (const std::string &key : clauseKeys())
-        m_settings.copyKey(clauseSection(source), key, clauseSection(target), key);
+    m_settings.moveSection(clauseSection(source), clauseSection(target));
     m_settings.copyKey(titleSection, titleKey(source), titleSection, titleKey(target));
     // The files are renamed rather than copied: the source position is overwritten by the
     // next article anyway, and a rename moves a file of any size atomically.
@@ -198,21 +199,31 @@ void ArticleStore::moveArticle(int from, int to)
         moveFileOver(detailFilePath(source, j), detailFilePath(target, j));
 }
 
+void ArticleStore::removeArticleData(int position)
+{
+    std::string key = std::to_string(position);
+    m_settings.setSectionLines(clauseSection(key), {});
+    m_settings.deleteKey(titleSection, titleKey(key));
+    removeFile(contentFilePath(key));
+    for (int j = 1; j <= detailClauseCount; ++j)
+        removeFile(detailFilePath(key, j));
+}
+
 void ArticleStore::RemoveSelectedArticles()
 {
     int selected = currentIndex();
     if (selected < 0 || selected >= m_names.count())
         return;
-    {
-        DeferredSync sync(m_dataFolder);
-        SettingsFile::Batch batch(m_settings);
-        for (int i = selected + 1; i < m_names.count(); ++i)
-            moveArticle(i, i - 1);
-        batch.commit();
-    }
+    FileTransaction transaction(m_dataFolder);
+    SettingsFile::Batch batch(m_settings);
+    for (int i = selected + 1; i < m_names.count(); ++i)
+        moveArticle(i, i - 1);
+    removeArticleData(m_names.count() - 1);
+    batch.commit();
     Lines remaining = m_names.names();
     remaining.erase(remaining.begin() + selected);
     SaveListToFile(remaining, namesFilePath());
+    transaction.commit();
     m_names.removeRowsAt({selected});
     SelectArticle(selected - 1);
 }
@@ -226,8 +237,7 @@ std::optional<StoredArticle> ArticleStore::storedSelectedArticle() const
     StoredArticle article;
     article.position = selected;
     article.name = m_names.name(selected);
-    for (const std::string &clauseKey : clauseKeys())
-        article.clauseValues.push_back(m_settings.storedValue(clauseSection(key), clauseKey));
+    article.clauseSection = m_settings.sectionLines(clauseSection(key));
     article.title = m_settings.storedValue(titleSection, titleKey(key));
     article.content = readWholeFile(contentFilePath(key));
     for (int j = 1; j <= detailClauseCount; ++j)
@@ -237,8 +247,7 @@ std::optional<StoredArticle> ArticleStore::storedSelectedArticle() const
 
 void ArticleStore::restoreArticle(const StoredArticle &article)
 {
-    if (article.position < 0 || article.position > m_names.count() ||
-        article.clauseValues.size() != clauseKeys().size())
+    if (article.position < 0 || article.position > m_names.count())
         return;
     std::string key = std::to_string(article.position);
     auto restoreFile = [](const std::optional<std::string> &bytes, const std::string &path) {
@@ -247,23 +256,20 @@ void ArticleStore::restoreArticle(const StoredArticle &article)
         else
             removeFile(path);
     };
-    {
-        DeferredSync sync(m_dataFolder);
-        SettingsFile::Batch batch(m_settings);
-        for (int i = m_names.count() - 1; i >= article.position; --i)
-            moveArticle(i, i + 1);
-        for (size_t k = 0; k < clauseKeys().size(); ++k)
-            m_settings.restoreStoredValue(clauseSection(key), clauseKeys()[k],
-                                          article.clauseValues[k]);
-        m_settings.restoreStoredValue(titleSection, titleKey(key), article.title);
-        restoreFile(article.content, contentFilePath(key));
-        for (int j = 1; j <= detailClauseCount; ++j)
-            restoreFile(article.details[j - 1], detailFilePath(key, j));
-        batch.commit();
-    }
+    FileTransaction transaction(m_dataFolder);
+    SettingsFile::Batch batch(m_settings);
+    for (int i = m_names.count() - 1; i >= article.position; --i)
+        moveArticle(i, i + 1);
+    m_settings.setSectionLines(clauseSection(key), article.clauseSection);
+    m_settings.restoreStoredValue(titleSection, titleKey(key), article.title);
+    restoreFile(article.content, contentFilePath(key));
+    for (int j = 1; j <= detailClauseCount; ++j)
+        restoreFile(article.details[j - 1], detailFilePath(key, j));
+    batch.commit();
     Lines names = m_names.names();
     names.insert(names.begin() + article.position, article.name);
     SaveListToFile(names, namesFilePath());
+    transaction.commit();
     m_names.insert(article.position, article.name);
     SelectArticle(article.position);
 }

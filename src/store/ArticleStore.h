@@ -16,13 +16,13 @@ namespace quorvel {
 class ArticleSurface;
 class SettingsFile;
 
-// One article as the data folder holds it, at the list position it had: its name, the
-// stored form of its clause keys and title key, and the bytes of its files (missing ones as
-// nothing).
+// One article as the data folder holds it, at the list position it had: its name, the lines
+// of its clause section and the stored form of its title key exactly as stored, and the bytes
+// of its files (missing ones as nothing).
 struct StoredArticle {
     int position = -1;
     std::string name;
-    std::vector<std::optional<std::string>> clauseValues;
+    std::vector<std::string> clauseSection;
     std::optional<std::string> title;
     std::optional<std::string> content;
     std::array<std::optional<std::string>, detailClauseCount> details;
@@ -34,7 +34,8 @@ struct StoredArticle {
 // While the list is empty, the title field and content editor hold the scratch article,
 // stored under the word "default" in place of N.
 //
-// Operations that fail to write throw StoreError; what they wrote before stands.
+// Every operation changes its files all or nothing (FileTransaction); one that fails throws
+// StoreError and leaves the files as they were.
 class ArticleStore : public QObject {
     Q_OBJECT
 
@@ -86,6 +87,8 @@ private:
     // the list has entries but none is selected.
     std::optional<std::string> currentKey() const;
     void moveArticle(int from, int to);
+    // Drops everything stored at the position: the last article's data once it is removed.
+    void removeArticleData(int position);
 
     SettingsFile &m_settings;
     std::string m_dataFolder;

@@ -1,10 +1,12 @@
 #include "AtomicFile.h"
 
+#include "FileTransaction.h"
 #include "StoreError.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,37 +46,18 @@ private:
     int m_fd;
 };
 
-std::string folderOf(const std::string &path)
-{
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string baseNameOf(const std::string &path)
 {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Temporary files are named ".<file name>.XXXXXX", where mkostemp fills in the Xs.
+constexpr std::string_view temporaryPrefix = ".quorvel~";
+// mkostemp fills in the six Xs.
 constexpr size_t uniqueSuffixLength = 6;
+constexpr size_t maxNameLength = 255;
 
-std::string temporaryPattern(const std::string &path)
-{
-    return folderOf(path) + "/." + baseNameOf(path) + "." + std::string(uniqueSuffixLength, 'X');
-}
-
-bool isTemporaryName(std::string_view name)
-{
-    if (name.size() < uniqueSuffixLength + 3 || name.front() != '.')
-        return false;
-    std::string_view suffix = name.substr(name.size() - uniqueSuffixLength);
-    return name[name.size() - uniqueSuffixLength - 1] == '.' &&
-           std::all_of(suffix.begin(), suffix.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
+void (*fileOperationHook)() = nullptr;
 
 mode_t modeForNewFile(const std::string &path)
 {
@@ -101,7 +84,25 @@ void writeAll(int fd, std::string_view bytes, const std::string &path)
 
 } // namespace
 
+namespace {
+std::optional<std::string> readFileOnDisk(const std::string &path);
+} // namespace
+
 std::optional<std::string> readWholeFile(const std::string &path)
+{
+    if (FileTransaction *transaction = FileTransaction::covering(path)) {
+        if (auto staged = transaction->stagedContent(path)) {
+            if (!staged->has_value())
+                return std::nullopt;
+            return readFileOnDisk(**staged);
+        }
+    }
+    return readFileOnDisk(path);
+}
+
+namespace {
+
+std::optional<std::string> readFileOnDisk(const std::string &path)
 {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -131,13 +132,47 @@ std::optional<std::string> readWholeFile(const std::string &path)
     return content;
 }
 
-void writeFileAtomically(const std::string &path, std::string_view bytes)
+} // namespace
+
+namespace detail {
+
+std::string folderOf(const std::string &path)
 {
-    std::string temporary = temporaryPattern(path);
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string writeTarget(const std::string &path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char buffer[PATH_MAX];
+    ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return path;
+    std::string target(buffer, static_cast<size_t>(length));
+    if (target.front() != '/')
+        target = folderOf(path) + "/" + target;
+    // A link to a link: follow on, but not around in circles.
+    for (int depth = 0; depth < 8 && target != path; ++depth) {
+        std::string next = writeTarget(target);
+        if (next == target)
+            return target;
+        target = next;
+    }
+    return target;
+}
+
+std::string writeTemporaryBeside(const std::string &path, std::string_view bytes)
+{
+    std::string temporary = folderOf(path) + "/" +
+                            temporaryFileName(baseNameOf(path), std::string(uniqueSuffixLength, 'X'));
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throw StoreError(describeErrno("Cannot create a file beside", path, errno));
-
     try {
         ::fchmod(fd.get(), modeForNewFile(path));
         writeAll(fd.get(), bytes, path);
@@ -145,24 +180,63 @@ void writeFileAtomically(const std::string &path, std::string_view bytes)
             throw StoreError(describeErrno("Cannot flush", path, errno));
         if (::close(fd.release()) != 0)
             throw StoreError(describeErrno("Cannot write", path, errno));
-        if (::rename(temporary.c_str(), path.c_str()) != 0)
-            throw StoreError(describeErrno("Cannot replace", path, errno));
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
     }
+    fileOperationDone();
+    return temporary;
+}
+
+void syncFolder(const std::string &folder)
+{
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0 && ::fsync(fd.get()) == 0)
+        fileOperationDone();
+}
+
+} // namespace detail
+
+void writeFileAtomically(const std::string &path, std::string_view bytes)
+{
+    if (FileTransaction *transaction = FileTransaction::covering(path)) {
+        transaction->stageWrite(path, bytes);
+        return;
+    }
+    std::string target = detail::writeTarget(path);
+    std::string temporary = detail::writeTemporaryBeside(target, bytes);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        throw StoreError(describeErrno("Cannot replace", path, error));
+    }
+    fileOperationDone();
 }
 
 void removeFile(const std::string &path)
 {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw StoreError(describeErrno("Cannot delete", path, errno));
+    if (FileTransaction *transaction = FileTransaction::covering(path)) {
+        transaction->stageRemove(path);
+        return;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        if (errno != ENOENT)
+            throw StoreError(describeErrno("Cannot delete", path, errno));
+        return;
+    }
+    fileOperationDone();
 }
 
 void moveFileOver(const std::string &from, const std::string &to)
 {
-    if (::rename(from.c_str(), to.c_str()) == 0)
+    if (FileTransaction *transaction = FileTransaction::covering(to)) {
+        transaction->stageMove(from, to);
         return;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        fileOperationDone();
+        return;
+    }
     if (errno != ENOENT)
         throw StoreError(describeErrno("Cannot move", from, errno));
     removeFile(to);
@@ -170,8 +244,34 @@ void moveFileOver(const std::string &from, const std::string &to)
 
 bool fileExists(const std::string &path)
 {
+    if (FileTransaction *transaction = FileTransaction::covering(path)) {
+        if (auto staged = transaction->stagedContent(path))
+            return staged->has_value();
+    }
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string temporaryFileName(const std::string &name, const std::string &unique)
+{
+    size_t room = maxNameLength - temporaryPrefix.size() - 1 - unique.size();
+    return std::string(temporaryPrefix) + name.substr(0, room) + "~" + unique;
+}
+
+bool isTemporaryFileName(std::string_view name)
+{
+    if (!name.starts_with(temporaryPrefix) ||
+        name.size() < temporaryPrefix.size() + uniqueSuffixLength + 1)
+        return false;
+    std::string_view suffix = name.substr(name.size() - uniqueSuffixLength);
+    return name[name.size() - uniqueSuffixLength - 1] == '~' &&
+           std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+bool isInternalFileName(std::string_view name)
+{
+    return name.starts_with(".quorvel") || isTemporaryFileName(name);
 }
 
 void removeStaleTemporaryFiles(const std::string &folder)
@@ -180,10 +280,26 @@ void removeStaleTemporaryFiles(const std::string &folder)
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {
-        if (isTemporaryName(entry->d_name))
+        if (isTemporaryFileName(entry->d_name))
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+void setFileOperationHook(void (*hook)())
+{
+    fileOperationHook = hook;
+}
+
+void fileOperationDone()
+{
+    if (fileOperationHook)
+        fileOperationHook();
+}
+
+bool DeferredSync::active()
+{
+    return deferredSyncDepth > 0;
 }
 
 DeferredSync::DeferredSync(std::string folder) : m_folder(std::move(folder))

@@ -1,11 +1,14 @@
 #include "SettingsFile.h"
 
 #include "AtomicFile.h"
+#include "FileTransaction.h"
 #include "SettingsValueCodec.h"
 #include "StoreError.h"
 #include "TextFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdint>
 
 namespace quorvel {
@@ -183,17 +186,73 @@ bool SettingsFile::hasKey(std::string_view section, std::string_view key) const
     return findLine(section, key) != nullptr;
 }
 
-SettingsFile::Section &SettingsFile::sectionForWrite(std::string_view section)
+void SettingsFile::refuseWhenUnreadable() const
 {
     if (m_unreadable)
         throw StoreError("Cannot read \"" + m_path + "\", so it is not written either");
+}
+
+SettingsFile::Section &SettingsFile::sectionForWrite(std::string_view section)
+{
+    refuseWhenUnreadable();
     std::string name(trimBlanks(section));
     auto [found, added] = m_sectionIndex.try_emplace(lowerCase(name), m_sections.size());
     if (added) {
         m_sections.emplace_back();
         m_sections.back().lines.push_back({"[" + name + "]", {}});
     }
-    return m_sections[found->second];
+    Section &s = m_sections[found->second];
+    s.dropped = false;
+    return s;
+}
+
+void SettingsFile::moveSection(std::string_view from, std::string_view to)
+{
+    refuseWhenUnreadable();
+    if (lowerCase(trimBlanks(from)) == lowerCase(trimBlanks(to)))
+        return;
+    size_t target = &sectionForWrite(to) - m_sections.data();
+    Section &t = m_sections[target];
+    t.lines.resize(1);
+    t.keys.clear();
+    auto found = m_sectionIndex.find(lowerCase(trimBlanks(from)));
+    if (found != m_sectionIndex.end()) {
+        Section &f = m_sections[found->second];
+        std::move(f.lines.begin() + 1, f.lines.end(), std::back_inserter(t.lines));
+        // Both bodies start below their header, so the key positions stay as they are.
+        t.keys = std::move(f.keys);
+        f.lines.resize(1);
+        f.keys.clear();
+        f.dropped = true;
+    } else {
+        t.dropped = true;
+    }
+    m_dirty = true;
+    endWrite();
+}
+
+std::vector<std::string> SettingsFile::sectionLines(std::string_view section) const
+{
+    std::vector<std::string> lines;
+    auto found = m_sectionIndex.find(lowerCase(trimBlanks(section)));
+    if (found == m_sectionIndex.end())
+        return lines;
+    const Section &s = m_sections[found->second];
+    for (size_t i = 1; i < s.lines.size(); ++i)
+        lines.push_back(s.lines[i].text);
+    return lines;
+}
+
+void SettingsFile::setSectionLines(std::string_view section, const std::vector<std::string> &lines)
+{
+    Section &s = sectionForWrite(section);
+    s.lines.resize(1);
+    for (const std::string &line : lines)
+        s.lines.push_back({line, {}});
+    indexKeys(s);
+    s.dropped = lines.empty();
+    m_dirty = true;
+    endWrite();
 }
 
 void SettingsFile::writeString(std::string_view section, std::string_view key,
@@ -265,8 +324,7 @@ void SettingsFile::writeBool(std::string_view section, std::string_view key, boo
 
 void SettingsFile::deleteKey(std::string_view section, std::string_view key)
 {
-    if (m_unreadable)
-        throw StoreError("Cannot read \"" + m_path + "\", so it is not written either");
+    refuseWhenUnreadable();
     auto found = m_sectionIndex.find(lowerCase(trimBlanks(section)));
     if (found == m_sectionIndex.end())
         return;
@@ -284,6 +342,8 @@ std::string SettingsFile::serialize() const
 {
     std::string text = m_hasByteOrderMark ? std::string(byteOrderMark) : std::string();
     for (const Section &section : m_sections) {
+        if (section.dropped && section.lines.size() <= 1)
+            continue;
         for (const Line &line : section.lines) {
             text += line.text;
             text += "\r\n";
@@ -302,6 +362,10 @@ void SettingsFile::flush()
 {
     if (!m_dirty)
         return;
+    // Inside a transaction the write is only staged: if the transaction is dropped, what is in
+    // memory must return to what the file holds.
+    if (FileTransaction *transaction = FileTransaction::covering(m_path))
+        transaction->onRollback([this] { load(); });
     try {
         writeFileAtomically(m_path, serialize());
         m_dirty = false;

@@ -49,6 +49,15 @@ public:
     void restoreStoredValue(std::string_view section, std::string_view key,
                             const std::optional<std::string> &stored);
 
+    // Section `to` takes every key of section `from` (whatever keys it holds), which is left
+    // empty and is no longer written out. A missing `from` empties `to`. Moving sections is how
+    // the lists renumber their entries: it costs the keys of one section, not a search per key.
+    void moveSection(std::string_view from, std::string_view to);
+    // The lines of a section below its header, exactly as stored; setSectionLines replaces
+    // them (an empty list empties the section). Used to undo a removal without losing a key.
+    std::vector<std::string> sectionLines(std::string_view section) const;
+    void setSectionLines(std::string_view section, const std::vector<std::string> &lines);
+
     // Groups the writes of one operation into one replacement of the file. commit() writes
     // and reports failures; a batch left by an exception still writes what was done before.
     class Batch {
@@ -72,6 +81,7 @@ private:
     struct Section {
         std::vector<Line> lines; // the header first, unless this is the part before any header
         std::unordered_map<std::string, size_t> keys;
+        bool dropped = false; // emptied by a move: not written out while it stays empty
     };
 
     void load();
@@ -83,6 +93,7 @@ private:
     void writeLine(std::string_view section, std::string_view key, std::string_view encoded);
     void endWrite();
     void flush();
+    void refuseWhenUnreadable() const;
 
     std::string m_path;
     bool m_unreadable = false;

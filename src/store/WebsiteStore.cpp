@@ -1,8 +1,10 @@
 #include "WebsiteStore.h"
 
+#include "FileTransaction.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "StringUtil.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,8 +19,6 @@ constexpr const char *keyPassword = "JMPassword";
 constexpr const char *keyLegacyPassword = "Password";
 // Tells a missing password key from an empty one.
 constexpr const char *noValue = "rudovod_no_val";
-// Everything stored per website, the legacy password included.
-constexpr const char *websiteKeys[] = {keyUrl, keyUser, keyPassword, keyLegacyPassword};
 
 std::string sectionOf(int index)
 {
@@ -93,30 +93,32 @@ void WebsiteStore::CommitWebsite(bool update)
         names.push_back(m_current.siteName);
         index = m_names.count();
     }
+    FileTransaction transaction(m_dataFolder);
     SaveListToFile(names, namesFilePath());
-    if (update)
-        m_names.rename(index, m_current.siteName);
-    else
-        m_names.append(m_current.siteName);
-    m_selection.selectOnly(index);
-
     std::string section = sectionOf(index);
     SettingsFile::Batch batch(m_settings);
+    // A new website starts from an empty section, whatever a removal left there.
+    if (!update)
+        m_settings.setSectionLines(section, {});
     m_settings.writeString(section, keyUrl, m_current.url);
     m_settings.writeString(section, keyUser, m_current.loginName);
     m_settings.writeString(section, keyPassword, ScrambleText(m_current.password));
     // A stored password supersedes any plain-text one left from older versions.
     m_settings.deleteKey(section, keyLegacyPassword);
     batch.commit();
+    transaction.commit();
+
+    if (update)
+        m_names.rename(index, m_current.siteName);
+    else
+        m_names.append(m_current.siteName);
+    m_selection.selectOnly(index);
     emit currentWebsiteChanged();
 }
 
 void WebsiteStore::moveWebsite(int from, int to)
 {
-    std::string source = sectionOf(from);
-    std::string target = sectionOf(to);
-    for (const char *key : websiteKeys)
-        m_settings.copyKey(source, key, target, key);
+    m_settings.moveSection(sectionOf(from), sectionOf(to));
 }
 
 void WebsiteStore::RemoveSelectedWebsites()
@@ -125,6 +127,7 @@ void WebsiteStore::RemoveSelectedWebsites()
     if (selected.empty())
         return;
 
+    FileTransaction transaction(m_dataFolder);
     SettingsFile::Batch batch(m_settings);
     int removed = 0;
     auto nextSelected = selected.begin();
@@ -132,6 +135,8 @@ void WebsiteStore::RemoveSelectedWebsites()
         if (nextSelected != selected.end() && *nextSelected == i) {
             ++removed;
             ++nextSelected;
+            // A removed website's section goes with it, when no later one takes its place.
+            m_settings.setSectionLines(sectionOf(i), {});
         } else {
             moveWebsite(i, i - removed);
         }
@@ -144,6 +149,7 @@ void WebsiteStore::RemoveSelectedWebsites()
             remaining.push_back(m_names.name(i));
     }
     SaveListToFile(remaining, namesFilePath());
+    transaction.commit();
     m_names.removeRowsAt(selected);
 
     int first = selected.front();
@@ -164,10 +170,7 @@ std::vector<StoredWebsite> WebsiteStore::storedSelectedWebsites() const
     for (int row : m_selection.selectedRowsAscending()) {
         if (row >= m_names.count())
             continue;
-        StoredWebsite website{row, m_names.name(row), {}};
-        for (const char *key : websiteKeys)
-            website.values.push_back(m_settings.storedValue(sectionOf(row), key));
-        stored.push_back(std::move(website));
+        stored.push_back({row, m_names.name(row), m_settings.sectionLines(sectionOf(row))});
     }
     return stored;
 }
@@ -180,8 +183,7 @@ void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
     for (size_t i = 0; i < removed.size(); ++i) {
         const StoredWebsite &website = removed[i];
         bool ascending = i == 0 || removed[i - 1].position < website.position;
-        if (website.position < 0 || website.position >= total || !ascending ||
-            website.values.size() != std::size(websiteKeys))
+        if (website.position < 0 || website.position >= total || !ascending)
             return;
     }
 
@@ -199,20 +201,19 @@ void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
         }
     }
 
+    FileTransaction transaction(m_dataFolder);
     SettingsFile::Batch batch(m_settings);
     // From the end, so no section is overwritten before it has moved on.
     for (int row = static_cast<int>(target.size()) - 1; row >= 0; --row) {
         if (target[static_cast<size_t>(row)] != row)
             moveWebsite(row, target[static_cast<size_t>(row)]);
     }
-    for (const StoredWebsite &website : removed) {
-        for (size_t k = 0; k < std::size(websiteKeys); ++k)
-            m_settings.restoreStoredValue(sectionOf(website.position), websiteKeys[k],
-                                          website.values[k]);
-    }
+    for (const StoredWebsite &website : removed)
+        m_settings.setSectionLines(sectionOf(website.position), website.section);
     batch.commit();
-
     SaveListToFile(names, namesFilePath());
+    transaction.commit();
+
     for (const StoredWebsite &website : removed)
         m_names.insert(website.position, website.name);
     SelectWebsite(removed.front().position);

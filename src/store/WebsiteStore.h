@@ -14,19 +14,21 @@ namespace quorvel {
 
 class SettingsFile;
 
-// One website as the data folder holds it: its name and the stored form of each of its
-// keys (missing keys as nothing), at the list position it had.
+// One website as the data folder holds it: its name and the lines of its settings section
+// exactly as stored (every key it has), at the list position it had.
 struct StoredWebsite {
     int position = -1;
     std::string name;
-    std::vector<std::optional<std::string>> values;
+    std::vector<std::string> section;
 };
 
 // The Website List: the site names in the names file "SDUrl.txt", and per list position N
-// the URL, login name and scrambled password in section N of the settings file. A website's
-// list position is its key, so removing websites moves the data of every later one down.
+// the URL, login name and scrambled password in section N of the settings file, with any other
+// key kept there. A website's list position is its key, so removing websites moves the section
+// of every later one down.
 //
-// Operations that fail to write throw StoreError; what they wrote before stands.
+// Every operation changes its files all or nothing (FileTransaction); one that fails throws
+// StoreError and leaves the files and the list as they were.
 class WebsiteStore : public QObject {
     Q_OBJECT
 

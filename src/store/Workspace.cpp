@@ -1,6 +1,8 @@
 #include "Workspace.h"
 
 #include "AtomicFile.h"
+#include "FileTransaction.h"
+#include "StoreError.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -15,7 +17,11 @@ Workspace::Workspace(std::string dataFolder)
       m_settings(m_dataFolder + "defualt.ini"), m_websites(m_settings, m_dataFolder),
       m_articles(m_settings, m_dataFolder)
 {
-    removeStaleTemporaryFiles(m_dataFolder);
+    try {
+        recoverInterruptedCommit(m_dataFolder);
+    } catch (const StoreError &) {
+        // The record stays for the next start; what can be read is shown meanwhile.
+    }
 }
 
 void Workspace::loadNames()

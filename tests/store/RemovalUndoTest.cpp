@@ -113,9 +113,9 @@ TEST_F(RemovalUndoTest, WebsitesThatNoLongerFitAreRefused)
 {
     SaveListToFile({"a", "b"}, folder.file("SDUrl.txt"));
     WebsiteStore &store = open().websites();
-    StoredWebsite beyond{5, "x", std::vector<std::optional<std::string>>(4)};
-    StoredWebsite incomplete{0, "y", {}};
-    for (const StoredWebsite &website : {beyond, incomplete}) {
+    StoredWebsite beyond{5, "x", {"url=https://x.example/"}};
+    StoredWebsite negative{-1, "y", {}};
+    for (const StoredWebsite &website : {beyond, negative}) {
         store.restoreWebsites({website});
         EXPECT_EQ(store.names()->names(), (Lines{"a", "b"}));
         EXPECT_EQ(loadLines(folder.file("SDUrl.txt")), (Lines{"a", "b"}));

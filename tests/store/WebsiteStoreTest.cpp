@@ -105,8 +105,10 @@ TEST_F(WebsiteStoreTest, RemovingMovesLaterWebsitesDown)
     EXPECT_EQ(settings().readString("1", "url", ""), "http://site2.example/");
     EXPECT_EQ(settings().readString("2", "User", ""), "user4");
     EXPECT_EQ(UnscrambleText(settings().readString("2", "JMPassword", "")), "pass4");
-    EXPECT_EQ(settings().readString("3", "User", ""), "user3"); // left behind
-    EXPECT_EQ(settings().readString("4", "User", ""), "user4");
+    // Nothing of the removed websites stays behind the end of the list.
+    EXPECT_FALSE(settings().hasKey("3", "User"));
+    EXPECT_FALSE(settings().hasKey("4", "url"));
+    EXPECT_EQ(folder.read("defualt.ini").find("site3"), std::string::npos);
     EXPECT_EQ(store.currentIndex(), 1);
     EXPECT_EQ(store.currentWebsite().siteName, "site2");
     EXPECT_EQ(store.currentWebsite().password, "pass2");
@@ -133,12 +135,12 @@ TEST_F(WebsiteStoreTest, RemovingTheLastWebsitesClearsTheCurrentOne)
     QObject::connect(&store, &WebsiteStore::currentWebsiteChanged, [&] { ++changes; });
     store.RemoveSelectedWebsites();
     EXPECT_FALSE(folder.exists("SDUrl.txt"));
-    EXPECT_EQ(settings().readString("0", "url", ""), "http://site0.example/");
+    EXPECT_FALSE(settings().hasKey("0", "url"));
     EXPECT_EQ(store.currentIndex(), -1);
     EXPECT_EQ(store.currentWebsite().loginName, "");
     EXPECT_EQ(changes, 1);
     store.storeLoginName("typed after removal"); // goes nowhere, harms nothing
-    EXPECT_EQ(settings().readString("0", "User", ""), "user0");
+    EXPECT_FALSE(settings().hasKey("0", "User"));
 }
 
 TEST_F(WebsiteStoreTest, CommitStoresNewAndUpdatedWebsites)
