@@ -1,6 +1,7 @@
 // Runs the data layer at scale and prints one figure a line: "name value unit".
 // "quorvel-bench soak" runs the soak instead: about 2,000 commands through the main window,
 // several minutes.
+#include "AtomicFile.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SoakBench.h"
@@ -76,6 +77,8 @@ void makeWebsites(const std::string &folder)
 
 void makeArticles(const std::string &folder)
 {
+    // Preparing is not timed: one flush for all the files.
+    DeferredSync sync(folder);
     Workspace workspace(folder);
     ArticleStore &articles = workspace.articles();
     Lines names;
@@ -102,6 +105,52 @@ void makeArticles(const std::string &folder)
     SaveListToFile(names, folder + "articles.txt");
 }
 
+// Where the time of one removal goes: opening the workspace, then each kind of file operation
+// (the time since the operation before it, summed per kind), then the rest of the command.
+struct StepClock {
+    static inline std::chrono::steady_clock::time_point last;
+    static inline std::vector<std::pair<std::string, double>> steps;
+    static void mark(const char *what)
+    {
+        auto now = std::chrono::steady_clock::now();
+        std::chrono::duration<double, std::milli> spent = now - last;
+        last = now;
+        for (auto &step : steps) {
+            if (step.first == what) {
+                step.second += spent.count();
+                return;
+            }
+        }
+        steps.emplace_back(what, spent.count());
+    }
+};
+
+void printRemovalSteps(const char *name, const std::function<void(const std::string &)> &prepare,
+                       const std::function<void(Workspace &)> &select)
+{
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString() + "/";
+    prepare(folder);
+    StepClock::steps.clear();
+    StepClock::last = std::chrono::steady_clock::now();
+    Workspace workspace(folder);
+    workspace.loadNames();
+    select(workspace);
+    StepClock::mark("open the workspace (parse the settings file, read the names)");
+    setFileOperationHook([](const char *what) { StepClock::mark(what); });
+    select(workspace);
+    StepClock::last = std::chrono::steady_clock::now();
+    if (std::string(name).find("website") != std::string::npos)
+        workspace.websites().RemoveSelectedWebsites();
+    else
+        workspace.articles().RemoveSelectedArticles();
+    setFileOperationHook(nullptr);
+    StepClock::mark("select the next entry and load it");
+    for (const auto &[what, ms] : StepClock::steps)
+        std::printf("%s-step %.2f ms (%s)\n", name, ms, what.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -126,6 +175,8 @@ int main(int argc, char *argv[])
     });
     print("remove-first-website-10000", removeWebsite, "ms");
     print("remove-first-website-10000-ratio", removeWebsite / rewrite, "x");
+    printRemovalSteps("remove-first-website-10000", makeWebsites,
+                      [](Workspace &w) { w.websites().selection()->selectOnly(0); });
 
     double load = medianMilliseconds(makeWebsites, [](const std::string &folder) {
         Workspace workspace(folder);
@@ -152,6 +203,10 @@ int main(int argc, char *argv[])
     });
     print("remove-first-article-1000", removeArticle, "ms");
     print("remove-first-article-1000-ratio", removeArticle / copy, "x");
+    printRemovalSteps("remove-first-article-1000", makeArticles,
+                      [](Workspace &w) { w.articles().selection()->selectOnly(0); });
+    if (argc > 1 && std::string(argv[1]) == "store")
+        return 0;
 
     runExchangeBench();
     runStartupBenchmarks();

@@ -8,6 +8,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QUrl>
@@ -53,6 +56,22 @@ void DataExchange::setProgress(std::function<void()> step, std::function<void()>
     m_resetProgress = std::move(reset);
 }
 
+DataExchange::Question DataExchange::dialogQuestion(QWidget *parent)
+{
+    QPointer<QWidget> owner(parent);
+    return [owner](const QString &text) {
+        return QMessageBox::question(owner, QGuiApplication::applicationDisplayName(), text,
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
+QStringList DataExchange::dataFileNames()
+{
+    return {QStringLiteral("defualt.ini"), QStringLiteral("SDUrl.txt"),
+            QStringLiteral("articles.txt")};
+}
+
 DataExchange::FolderPicker DataExchange::dialogFolderPicker(QWidget *parent)
 {
     QPointer<QWidget> owner(parent);
@@ -76,8 +95,11 @@ void DataExchange::exportData()
     try {
         if (!QDir().mkpath(exportFolder))
             throw ExchangeError("Cannot create the folder \"" + exportFolder.toStdString() + "\"");
+        // Readable by its owner only, as the data folder is.
+        QFile::setPermissions(exportFolder,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setHint(QString::fromUtf8(texts::exporting));
-        FlatCopyResult result = copyWithProgress(m_dataFolder, exportFolder);
+        FlatCopyResult result = copyTopLevelFiles(m_dataFolder, exportFolder, progressStep(), 0600);
         flushFolderToDisk(exportFolder);
         if (m_resetProgress)
             m_resetProgress();
@@ -101,20 +123,82 @@ void DataExchange::importData()
     if (chosen.isEmpty())
         return;
     try {
+        QStringList missing;
+        const QString source = checkedImportFolder(chosen, missing);
+        if (source.isEmpty())
+            return;
         setHint(QString::fromUtf8(texts::importing));
-        FlatCopyResult result = copyWithProgress(chosen, m_dataFolder);
-        flushFolderToDisk(m_dataFolder);
+        FlatCopyResult result = importTopLevelFiles(source, m_dataFolder, missing, progressStep());
         if (m_resetProgress)
             m_resetProgress();
-        setHint(filled(texts::importedFrom, chosen) + failureNote(result.failed) +
-                QStringLiteral(" - the imported data takes effect at the next start"));
-        if (result.copied > 0)
-            emit imported();
+        emit imported();
+        QString done = result.copied == 1
+                           ? QStringLiteral("1 file imported")
+                           : QStringLiteral("%1 files imported").arg(result.copied);
+        setHint(filled(texts::importedFrom, source) + QStringLiteral(": ") + done +
+                failureNote(result.failed) +
+                QStringLiteral("; the lists, the article and the settings now show them."));
     } catch (const std::exception &error) {
         if (m_resetProgress)
             m_resetProgress();
         setHint(QStringLiteral("import failed: ") + QString::fromStdString(error.what()));
     }
+}
+
+QString DataExchange::checkedImportFolder(const QString &chosen, QStringList &missing)
+{
+    auto dataFilesIn = [](const QString &folder) {
+        QStringList found;
+        for (const QString &name : dataFileNames()) {
+            if (QFileInfo(QDir(folder).filePath(name)).isFile())
+                found << name;
+        }
+        return found;
+    };
+    if (!QFileInfo(chosen).isDir())
+        throw ExchangeError("Cannot open the folder \"" + chosen.toStdString() + "\"");
+    QString source = chosen;
+    QStringList found = dataFilesIn(source);
+    if (found.isEmpty()) {
+        // The folder picked at export time holds the export in a subfolder.
+        QStringList subfolders = QDir(chosen).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        subfolders.removeAll(QString::fromUtf8(texts::exportFolderName));
+        subfolders.prepend(QString::fromUtf8(texts::exportFolderName));
+        QString holder;
+        for (const QString &name : subfolders) {
+            QString candidate = normalisePath(joinPath(chosen, name));
+            if (QFileInfo(candidate).isDir() && !dataFilesIn(candidate).isEmpty()) {
+                holder = candidate;
+                break;
+            }
+        }
+        if (holder.isEmpty()) {
+            setHint(QStringLiteral("Nothing was imported: \"%1\" holds no data files (%2).")
+                        .arg(chosen, dataFileNames().join(QStringLiteral(", "))));
+            return QString();
+        }
+        if (!m_ask || !m_ask(QStringLiteral("\"%1\" holds no data files, but its subfolder "
+                                            "\"%2\" does.\n\nImport from \"%2\"?")
+                                 .arg(chosen, holder))) {
+            setHint(QStringLiteral("Nothing was imported."));
+            return QString();
+        }
+        source = holder;
+        found = dataFilesIn(source);
+    }
+    for (const QString &name : dataFileNames()) {
+        if (!found.contains(name))
+            missing << name;
+    }
+    if (!missing.isEmpty() &&
+        (!m_ask || !m_ask(QStringLiteral("\"%1\" lacks these data files: %2.\n\nImport anyway? "
+                                         "Their part of the data (the website list, the article "
+                                         "list or the settings) will then be empty.")
+                              .arg(source, missing.join(QStringLiteral(", ")))))) {
+        setHint(QStringLiteral("Nothing was imported."));
+        return QString();
+    }
+    return source;
 }
 
 QString DataExchange::pickFolder(const char *prompt)
@@ -124,13 +208,13 @@ QString DataExchange::pickFolder(const char *prompt)
     return normalisePath(m_pickFolder(QString::fromUtf8(prompt), m_startFolder));
 }
 
-FlatCopyResult DataExchange::copyWithProgress(const QString &from, const QString &to)
+std::function<void()> DataExchange::progressStep()
 {
-    return copyTopLevelFiles(from, to, [this] {
+    return [this] {
         if (m_stepProgress)
             m_stepProgress();
         QCoreApplication::processEvents();
-    });
+    };
 }
 
 void DataExchange::setHint(const QString &text)

@@ -15,28 +15,20 @@ struct FlatCopyResult;
 // The Export and Import commands: copy every file at the top level of the data folder into
 // the subfolder "vadazud udizovuda export file" of a folder the user picks, or copy the files
 // of a picked folder into the data folder. Progress and the outcome go to the main window's
-// hint strip and progress bar; no message box is shown.
+// hint strip and progress bar.
 //
-// The window's parts are reached through seams, so tests can answer them. Wiring in TFrmMain:
+// The window's parts are reached through seams (folder picker, question, folder opener,
+// progress), so tests can answer them.
 //
-//     m_exchange = new DataExchange(dataFolder, this);
-//     m_exchange->setFolderPicker(DataExchange::dialogFolderPicker(this));
-//     m_exchange->setProgress([this] { stepProgressBar(*ProgressBar1); },
-//                             [this] { ProgressBar1->setValue(0); });
-//     connect(m_exchange, &DataExchange::hintChanged, PnlHint, &QLabel::setText);
-//     // BtnIHExportClick (File "Data Export", context menu "&Export") calls
-//     // m_exchange->exportData(); BtnIHImportClick (File "Data Import ", "&Import")
-//     // calls m_exchange->importData().
-//     connect(m_exchange, &DataExchange::imported, this, [this] { reopen the SettingsFile });
+// An export is readable by its owner only (folder 0700, files 0600), as the data folder is:
+// it holds login names and passwords.
 //
-// The folder opener defaults to the desktop's file manager (QDesktopServices).
-//
-// An import replaces files under the running program and reloads nothing: the lists and the
-// open article stay as they are, and the imported data takes effect at the next start. The
-// settings file, though, is held in memory and rewritten whole: saving it at exit would put
-// the old website and article sections back beside the imported lists. So on `imported` the
-// window reopens its SettingsFile from disk; what it saves later then goes key by key into
-// the imported file, and the imported sections survive until the next start.
+// An import first looks at the chosen folder: with no data file in it but a subfolder holding
+// them (the export's own subfolder when the user picks the folder chosen at export time), it
+// offers that subfolder; with some of the data files missing it names them and asks, and the
+// missing ones are then dropped from the data folder too, so the lists stay paired with their
+// data; with nothing to import it says so. The files are copied as one store transaction, and
+// `imported` then asks the window to load everything from them, dropping what it held before.
 //
 // Both commands process pending events after every file; a command started while another
 // is still copying is ignored.
@@ -47,6 +39,8 @@ public:
     // chosen folder, or an empty text when the user cancels.
     using FolderPicker = std::function<QString(const QString &prompt, const QString &startFolder)>;
     using FolderOpener = std::function<void(const QString &folder)>;
+    // Asks a yes/no question; true for yes.
+    using Question = std::function<bool(const QString &text)>;
 
     static constexpr const char *exportPrompt = "Please Select a Path to Export";
     static constexpr const char *importPrompt = "Please Select a Path to Import";
@@ -55,6 +49,7 @@ public:
 
     void setFolderPicker(FolderPicker picker) { m_pickFolder = std::move(picker); }
     void setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
+    void setQuestion(Question question) { m_ask = std::move(question); }
     void setProgress(std::function<void()> step, std::function<void()> reset);
     // The folder the picker starts in; the user's home folder unless set.
     void setStartFolder(QString folder) { m_startFolder = std::move(folder); }
@@ -62,6 +57,11 @@ public:
     // The platform's folder chooser, owned by the window: a field to type a path, a button
     // to create folders, folders only.
     static FolderPicker dialogFolderPicker(QWidget *parent);
+    // A message box owned by the window, titled with the application title.
+    static Question dialogQuestion(QWidget *parent);
+
+    // The data files an import looks for; a workspace holds at least one of them.
+    static QStringList dataFileNames();
 
     bool isBusy() const { return m_busy; }
 
@@ -71,18 +71,22 @@ public slots:
 
 signals:
     void hintChanged(const QString &text);
-    // After an import copied at least one file into the data folder.
+    // After an import put its files into the data folder: everything must be loaded anew.
     void imported();
 
 private:
     QString pickFolder(const char *prompt);
-    FlatCopyResult copyWithProgress(const QString &from, const QString &to);
+    // The folder to import from, after asking where the chosen one needs it; empty when
+    // nothing is to be imported (the hint then says why). Fills the files to drop.
+    QString checkedImportFolder(const QString &chosen, QStringList &missing);
+    std::function<void()> progressStep();
     void setHint(const QString &text);
 
     QString m_dataFolder;
     QString m_startFolder;
     FolderPicker m_pickFolder;
     FolderOpener m_openFolder;
+    Question m_ask;
     std::function<void()> m_stepProgress;
     std::function<void()> m_resetProgress;
     bool m_busy = false;

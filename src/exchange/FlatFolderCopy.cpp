@@ -1,5 +1,10 @@
 #include "FlatFolderCopy.h"
 
+#include "AtomicFile.h"
+#include "FileTransaction.h"
+#include "StoreError.h"
+#include "Workspace.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -148,8 +153,7 @@ bool copyContent(int from, int to, off_t size, std::vector<char> &buffer)
     return remaining == 0 || readAndWrite(from, to, buffer);
 }
 
-// ".<name>.XXXXXX", the pattern of the data folder's temporary files; long names are
-// shortened so the temporary name stays within the file system's limit.
+// A temporary name of the program's own pattern (the data folder removes such files at start).
 std::string temporaryName(const std::string &name, int attempt)
 {
     static constexpr char alphabet[] =
@@ -161,7 +165,7 @@ std::string temporaryName(const std::string &name, int attempt)
         c = alphabet[value % 62];
         value /= 62;
     }
-    return "." + name.substr(0, NAME_MAX - 8) + "." + suffix;
+    return temporaryFileName(name, suffix);
 }
 
 // A fresh hidden temporary file beside the destination name, created exclusively.
@@ -187,11 +191,11 @@ bool linkUnnamedFile(int fd, int folderFd, const std::string &name)
 
 // Writes the copy into a named temporary file and renames it over the destination name.
 bool copyThroughTemporary(int sourceFd, const struct stat &info, int destinationFd,
-                          const std::string &name, std::vector<char> &buffer)
+                          const std::string &name, std::vector<char> &buffer, mode_t permissionMask)
 {
     const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
     std::string temporary;
-    FileDescriptor out(createTemporary(destinationFd, name, info.st_mode & 0777, temporary));
+    FileDescriptor out(createTemporary(destinationFd, name, info.st_mode & 0777 & permissionMask, temporary));
     if (!out.valid())
         return false;
     bool ok = copyContent(sourceFd, out.get(), info.st_size, buffer);
@@ -210,10 +214,11 @@ enum class Outcome { Copied, Failed, Unsupported };
 // under a temporary name first, then renamed over it. Unsupported means the file system
 // (or a missing /proc) cannot do this; nothing was written then.
 Outcome copyThroughUnnamedFile(int sourceFd, const struct stat &info, int destinationFd,
-                               const std::string &name, std::vector<char> &buffer)
+                               const std::string &name, std::vector<char> &buffer,
+                               mode_t permissionMask)
 {
     FileDescriptor out(
-        ::openat(destinationFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));
+        ::openat(destinationFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777 & permissionMask));
     if (!out.valid())
         return errno == EACCES || errno == ENOSPC || errno == EROFS || errno == EDQUOT
                    ? Outcome::Failed
@@ -245,42 +250,40 @@ Outcome copyThroughUnnamedFile(int sourceFd, const struct stat &info, int destin
 }
 
 bool copyOneFile(int sourceFd, const struct stat &info, int destinationFd, const std::string &name,
-                 std::vector<char> &buffer, bool &unnamedFilesWork)
+                 std::vector<char> &buffer, bool &unnamedFilesWork, mode_t permissionMask)
 {
     if (unnamedFilesWork) {
-        Outcome outcome = copyThroughUnnamedFile(sourceFd, info, destinationFd, name, buffer);
+        Outcome outcome =
+            copyThroughUnnamedFile(sourceFd, info, destinationFd, name, buffer, permissionMask);
         if (outcome != Outcome::Unsupported)
             return outcome == Outcome::Copied;
         unnamedFilesWork = false;
         if (::lseek(sourceFd, 0, SEEK_SET) != 0)
             return false;
     }
-    return copyThroughTemporary(sourceFd, info, destinationFd, name, buffer);
+    return copyThroughTemporary(sourceFd, info, destinationFd, name, buffer, permissionMask);
 }
 
-} // namespace
-
-FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &destinationFolder,
-                                 const std::function<void()> &afterEachFile)
+// Opens every regular file at the top level of the folder, as copyTopLevelFiles describes, and
+// hands it to the copier, which reports whether it copied it.
+FlatCopyResult forEachTopLevelFile(
+    const QString &sourceFolder,
+    const std::function<bool(int fd, const struct stat &info, const std::string &name)> &copy,
+    const std::function<void()> &afterEachFile)
 {
     const QByteArray source = QFile::encodeName(sourceFolder);
-    const QByteArray destination = QFile::encodeName(destinationFolder);
     FileDescriptor sourceFd(::open(source.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!sourceFd.valid())
         throw ExchangeError(failureText("Cannot open the folder", sourceFolder, errno));
-    FileDescriptor destinationFd(
-        ::open(destination.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!destinationFd.valid())
-        throw ExchangeError(failureText("Cannot open the folder", destinationFolder, errno));
-
     char realSource[PATH_MAX];
     if (!::realpath(source.constData(), realSource))
         throw ExchangeError(failureText("Cannot open the folder", sourceFolder, errno));
 
     FlatCopyResult result;
-    std::vector<char> buffer; // only for files the kernel cannot copy itself
-    bool unnamedFilesWork = true;
     for (const Entry &entry : listFolder(sourceFd.get(), sourceFolder)) {
+        // The program's own temporary files, commit record and lock never travel.
+        if (isInternalFileName(entry.name))
+            continue;
         bool isLink = entry.type == DT_LNK;
         if (entry.type == DT_DIR)
             continue;
@@ -313,14 +316,79 @@ FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &des
                 continue;
             }
         }
-        if (opened &&
-            copyOneFile(in.get(), info, destinationFd.get(), entry.name, buffer, unnamedFilesWork))
+        if (opened && copy(in.get(), info, entry.name))
             ++result.copied;
         else
             ++result.failed;
         if (afterEachFile)
             afterEachFile();
     }
+    return result;
+}
+
+} // namespace
+
+FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &destinationFolder,
+                                 const std::function<void()> &afterEachFile, mode_t permissionMask)
+{
+    const QByteArray destination = QFile::encodeName(destinationFolder);
+    FileDescriptor destinationFd(
+        ::open(destination.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!destinationFd.valid())
+        throw ExchangeError(failureText("Cannot open the folder", destinationFolder, errno));
+    std::vector<char> buffer; // only for files the kernel cannot copy itself
+    bool unnamedFilesWork = true;
+    return forEachTopLevelFile(
+        sourceFolder,
+        [&](int fd, const struct stat &info, const std::string &name) {
+            return copyOneFile(fd, info, destinationFd.get(), name, buffer, unnamedFilesWork,
+                               permissionMask);
+        },
+        afterEachFile);
+}
+
+FlatCopyResult importTopLevelFiles(const QString &sourceFolder, const QString &dataFolder,
+                                   const QStringList &filesToRemove,
+                                   const std::function<void()> &afterEachFile)
+{
+    const std::string folder = QFile::encodeName(dataFolder).toStdString();
+    FileTransaction transaction(folder);
+    FlatCopyResult result;
+    {
+        DeferredSync sync(folder);
+        std::vector<char> buffer;
+        result = forEachTopLevelFile(
+            sourceFolder,
+            [&](int fd, const struct stat &info, const std::string &name) {
+                std::string target = withTrailingSeparator(folder) + name;
+                struct stat existing {};
+                if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+                    return false; // a folder or device standing where the file must go
+                std::string content;
+                content.reserve(static_cast<size_t>(info.st_size));
+                buffer.resize(1 << 20);
+                for (;;) {
+                    ssize_t got = ::read(fd, buffer.data(), buffer.size());
+                    if (got < 0 && errno == EINTR)
+                        continue;
+                    if (got < 0)
+                        return false;
+                    if (got == 0)
+                        break;
+                    content.append(buffer.data(), static_cast<size_t>(got));
+                }
+                try {
+                    writeFileAtomically(target, content);
+                    return true;
+                } catch (const StoreError &) {
+                    return false;
+                }
+            },
+            afterEachFile);
+        for (const QString &name : filesToRemove)
+            removeFile(withTrailingSeparator(folder) + QFile::encodeName(name).toStdString());
+    }
+    transaction.commit();
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
 
 #include <functional>
 #include <stdexcept>
@@ -29,10 +32,13 @@ struct FlatCopyResult {
 // content; any other link (to another folder, to a subfolder, dangling) is skipped, as are
 // sockets, pipes and devices.
 //
+// The program's own files (temporary files, commit record, lock) are never copied.
+//
 // Each file is written completely before it gets its name: into an unnamed file that is then
 // linked in, or, when the name is taken or the file system has no unnamed files, into a hidden
-// temporary file (".<name>.XXXXXX", the pattern the data folder cleans at start) renamed over
-// the old one. So an interrupted copy never leaves a half-written file under a real name.
+// temporary file of the program's own pattern (which the data folder cleans at start) renamed
+// over the old one. The copies' permissions are the source's, less the umask and less what the
+// permission mask leaves out. So an interrupted copy never leaves a half-written file under a real name.
 // The names are listed before anything is copied, so copying a folder onto itself is
 // harmless. A file that fails is skipped and counted; afterEachFile runs once per file copied
 // or failed, so a caller can show progress and keep its window responsive. Nothing is flushed
@@ -40,7 +46,17 @@ struct FlatCopyResult {
 //
 // Throws ExchangeError when the source cannot be listed or the destination cannot be opened.
 FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &destinationFolder,
-                                 const std::function<void()> &afterEachFile = {});
+                                 const std::function<void()> &afterEachFile = {},
+                                 mode_t permissionMask = 0777);
+
+// Copies the same files into the data folder as one store transaction, and deletes the named
+// files there in it: after a crash at any instant the data folder holds either all of its old
+// files or all of the imported ones. Files that cannot be read are skipped and counted; throws
+// StoreError when the transaction cannot be committed (nothing is imported then) and
+// ExchangeError when the source cannot be listed.
+FlatCopyResult importTopLevelFiles(const QString &sourceFolder, const QString &dataFolder,
+                                   const QStringList &filesToRemove,
+                                   const std::function<void()> &afterEachFile = {});
 
 // Waits until what was written into the folder's file system is on the disk: one flush for a
 // whole copy instead of one per file, so a removable disk can be taken away once a copy says

@@ -57,7 +57,7 @@ constexpr std::string_view temporaryPrefix = ".quorvel~";
 constexpr size_t uniqueSuffixLength = 6;
 constexpr size_t maxNameLength = 255;
 
-void (*fileOperationHook)() = nullptr;
+void (*fileOperationHook)(const char *what) = nullptr;
 
 mode_t modeForNewFile(const std::string &path)
 {
@@ -184,7 +184,7 @@ std::string writeTemporaryBeside(const std::string &path, std::string_view bytes
         ::unlink(temporary.c_str());
         throw;
     }
-    fileOperationDone();
+    fileOperationDone("temporary file written");
     return temporary;
 }
 
@@ -192,7 +192,7 @@ void syncFolder(const std::string &folder)
 {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0 && ::fsync(fd.get()) == 0)
-        fileOperationDone();
+        fileOperationDone("folder flushed");
 }
 
 } // namespace detail
@@ -210,7 +210,7 @@ void writeFileAtomically(const std::string &path, std::string_view bytes)
         ::unlink(temporary.c_str());
         throw StoreError(describeErrno("Cannot replace", path, error));
     }
-    fileOperationDone();
+    fileOperationDone("renamed");
 }
 
 void removeFile(const std::string &path)
@@ -224,7 +224,7 @@ void removeFile(const std::string &path)
             throw StoreError(describeErrno("Cannot delete", path, errno));
         return;
     }
-    fileOperationDone();
+    fileOperationDone("deleted");
 }
 
 void moveFileOver(const std::string &from, const std::string &to)
@@ -234,7 +234,7 @@ void moveFileOver(const std::string &from, const std::string &to)
         return;
     }
     if (::rename(from.c_str(), to.c_str()) == 0) {
-        fileOperationDone();
+        fileOperationDone("renamed");
         return;
     }
     if (errno != ENOENT)
@@ -286,15 +286,15 @@ void removeStaleTemporaryFiles(const std::string &folder)
     ::closedir(dir);
 }
 
-void setFileOperationHook(void (*hook)())
+void setFileOperationHook(void (*hook)(const char *what))
 {
     fileOperationHook = hook;
 }
 
-void fileOperationDone()
+void fileOperationDone(const char *what)
 {
     if (fileOperationHook)
-        fileOperationHook();
+        fileOperationHook(what);
 }
 
 bool DeferredSync::active()

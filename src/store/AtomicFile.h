@@ -41,8 +41,8 @@ void removeStaleTemporaryFiles(const std::string &folder);
 
 // A test seam: when set, runs after every change the store makes to a file or folder (a file
 // written, flushed, renamed, linked or deleted), so a test can end the process at any of them.
-void setFileOperationHook(void (*hook)());
-void fileOperationDone();
+void setFileOperationHook(void (*hook)(const char *what));
+void fileOperationDone(const char *what);
 
 // While one of these lives, atomic writes skip their own flush to the disk; the outermost
 // one flushes the file system of its folder once when it ends. Bulk operations that write

@@ -60,7 +60,7 @@ bool isFile(const std::string &path, const Step &step)
 void unlinkIfPresent(const std::string &path)
 {
     if (::unlink(path.c_str()) == 0)
-        fileOperationDone();
+        fileOperationDone("deleted");
     else if (errno != ENOENT)
         throw StoreError("Cannot delete \"" + path + "\"");
 }
@@ -74,7 +74,7 @@ void apply(const Step &step)
         } else if (!isFile(step.to, step) && isFile(step.from, step)) {
             if (::rename(step.from.c_str(), step.to.c_str()) != 0)
                 throw StoreError("Cannot move \"" + step.from + "\" to \"" + step.to + "\"");
-            fileOperationDone();
+            fileOperationDone("renamed");
         }
         break;
     case Step::Remove:

@@ -14,7 +14,7 @@ using namespace quorvel;
 namespace {
 
 const QString exportFolderName = "vadazud udizovuda export file";
-const QString nextStart = " - the imported data takes effect at the next start";
+const QString nowShown = "; the lists, the article and the settings now show them.";
 
 // A DataExchange on a fresh data folder whose window parts are answered by the test.
 struct Rig {
@@ -25,6 +25,8 @@ struct Rig {
     QStringList startFolders;
     QStringList opened;
     QStringList hints;
+    QStringList questions;
+    QList<bool> replies; // the next answers to questions; yes when none is left
     int steps = 0;
     int resets = 0;
     std::function<void()> duringStep;
@@ -43,6 +45,10 @@ struct Rig {
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
         exchange->setFolderOpener([this](const QString &folder) { opened << folder; });
+        exchange->setQuestion([this](const QString &text) {
+            questions << text;
+            return replies.isEmpty() || replies.takeFirst();
+        });
         exchange->setProgress(
             [this] {
                 ++steps;
@@ -113,17 +119,105 @@ private slots:
         rig.exchange->importData();
 
         QCOMPARE(rig.prompts, QStringList{"Please Select a Path to Import"});
-        QCOMPARE(rig.hints,
-                 QStringList({"", "are importing documents ...",
-                              "success into the document: " + rig.chosen.path() + nextStart}));
+        QCOMPARE(rig.hints, QStringList({"", "are importing documents ...",
+                                         "success into the document: " + rig.chosen.path() +
+                                             ": 2 files imported" + nowShown}));
+        // The settings file the folder lacks was named, and goes: the imported lists must not
+        // be paired with the old sections.
+        QCOMPARE(rig.questions.size(), 1);
+        QVERIFY2(rig.questions[0].contains("lacks these data files: defualt.ini."),
+                 qPrintable(rig.questions[0]));
         QCOMPARE(rig.data.entries(),
-                 QStringList({".hidden", "SDUrl.txt", "articles.txt", "backup", "defualt.ini"}));
+                 QStringList({".hidden", "SDUrl.txt", "articles.txt", "backup"}));
         QCOMPARE(rig.data.read("SDUrl.txt"), QByteArray("Imported site\r\n"));
         QCOMPARE(rig.data.entries("backup"), QStringList{"old.txt"});
         QCOMPARE(rig.steps, 2);
         QCOMPARE(rig.resets, 1);
         QCOMPARE(imported.count(), 1);
         QVERIFY(rig.opened.isEmpty());
+    }
+
+    // The folder picked at export time holds the export in its subfolder: that one is offered.
+    void importOffersTheSubfolderHoldingTheData()
+    {
+        for (bool accept : {false, true}) {
+            Rig rig;
+            const QString exported = rig.chosen.path() + exportFolderName + "/";
+            for (const char *name : {"defualt.ini", "SDUrl.txt", "articles.txt"})
+                rig.chosen.write(exportFolderName + "/" + name, QByteArray("imported ") + name);
+            rig.answers << rig.chosen.path();
+            rig.replies << accept;
+            QSignalSpy imported(rig.exchange.get(), &DataExchange::imported);
+
+            rig.exchange->importData();
+
+            QCOMPARE(rig.questions.size(), 1);
+            QVERIFY(rig.questions[0].contains("holds no data files, but its subfolder \"" +
+                                              exported + "\" does"));
+            QCOMPARE(imported.count(), accept ? 1 : 0);
+            QCOMPARE(rig.data.read("SDUrl.txt"),
+                     accept ? QByteArray("imported SDUrl.txt") : QByteArray("Website 1\r\n"));
+            QCOMPARE(rig.hints.last(), accept ? "success into the document: " + exported +
+                                                    ": 3 files imported" + nowShown
+                                              : QString("Nothing was imported."));
+        }
+    }
+
+    void importOfAFolderMissingDataFilesAsksFirst()
+    {
+        Rig rig;
+        rig.chosen.write("articles.txt", "Imported article\r\n");
+        rig.answers << rig.chosen.path();
+        rig.replies << false;
+        const QStringList before = rig.data.entries();
+
+        rig.exchange->importData();
+
+        QCOMPARE(rig.questions.size(), 1);
+        QVERIFY2(rig.questions[0].contains("lacks these data files: defualt.ini, SDUrl.txt."),
+                 qPrintable(rig.questions[0]));
+        QCOMPARE(rig.hints.last(), QString("Nothing was imported."));
+        QCOMPARE(rig.data.entries(), before);
+        QCOMPARE(rig.data.read("SDUrl.txt"), QByteArray("Website 1\r\n"));
+    }
+
+    void importOfAFolderWithoutDataSaysSo()
+    {
+        Rig rig;
+        rig.chosen.write("notes.txt", "not ours");
+        rig.chosen.write("photos/a.txt", "not ours either");
+        rig.answers << rig.chosen.path();
+        QSignalSpy imported(rig.exchange.get(), &DataExchange::imported);
+        const QStringList before = rig.data.entries();
+
+        rig.exchange->importData();
+
+        QVERIFY(rig.questions.isEmpty());
+        QVERIFY2(rig.hints.last().startsWith("Nothing was imported: \"" + rig.chosen.path() +
+                                             "\" holds no data files"),
+                 qPrintable(rig.hints.last()));
+        QCOMPARE(imported.count(), 0);
+        QCOMPARE(rig.data.entries(), before);
+    }
+
+    // The export holds login names and passwords: its owner alone may read it, and the
+    // program's own files (lock, temporary files) stay behind.
+    void exportIsReadableByItsOwnerOnly()
+    {
+        Rig rig;
+        rig.data.write(".quorvel-lock", "12345");
+        rig.data.write(".quorvel~SDUrl.txt~Ab12Cd", "half written");
+        rig.answers << rig.chosen.path();
+        rig.exchange->exportData();
+
+        const QString exported = rig.chosen.path() + exportFolderName;
+        QCOMPARE(QFileInfo(exported).permissions() & 0x7077,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(rig.chosen.entries(exportFolderName),
+                 QStringList({".hidden", "SDUrl.txt", "defualt.ini"}));
+        for (const QString &name : rig.chosen.entries(exportFolderName))
+            QCOMPARE(QFileInfo(exported + "/" + name).permissions() & 0x7077,
+                     QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void cancellingThePickerChangesNothing_data()
@@ -176,7 +270,8 @@ private slots:
         second.answers << second.chosen.path();
         second.exchange->importData();
         QCOMPARE(second.hints.last(), "success into the document: " + second.chosen.path() +
-                                          " (2 files could not be copied)" + nextStart);
+                                          ": 1 file imported (2 files could not be copied)" +
+                                          nowShown);
         QCOMPARE(second.data.read("articles.txt"), QByteArray("Imported article\r\n"));
     }
 

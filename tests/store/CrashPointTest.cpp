@@ -185,7 +185,7 @@ const std::vector<Command> &commands()
 int operationsLeft = 0;
 constexpr int crashedExitCode = 42;
 
-void crashWhenCounted()
+void crashWhenCounted(const char *)
 {
     if (--operationsLeft == 0)
         ::_exit(crashedExitCode);
