@@ -51,9 +51,12 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     layout->addWidget(ok, 0, Qt::AlignRight);
 }
 
-void TFrmAbout::setDataFolder(const QString &folder)
+void TFrmAbout::setDataFolder(const QString &folder, const QString &note)
 {
-    m_dataFolder->setText(tr("Data folder: %1").arg(QDir::toNativeSeparators(folder)));
+    QString text = tr("Data folder: %1").arg(QDir::toNativeSeparators(folder));
+    if (!note.isEmpty())
+        text += "\n" + note;
+    m_dataFolder->setText(text);
 }
 
 } // namespace quorvel

@@ -14,7 +14,8 @@ public:
     explicit TFrmAbout(QWidget *parent = nullptr);
 
     // Shows where the program keeps its data (beside it, or in the user's data location).
-    void setDataFolder(const QString &folder);
+    // The note, when there is one, says why the data is not where the user may look for it.
+    void setDataFolder(const QString &folder, const QString &note = {});
 
 private:
     QLabel *m_dataFolder = nullptr;

@@ -125,6 +125,33 @@ void TFrmMain::FormCreate()
     m_about->setDataFolder(m_dataFolder);
 }
 
+void TFrmMain::reloadWorkspace()
+{
+    runStoreOperation([this] {
+        m_workspace->settings().reload();
+        m_workspace->websites().clearCurrent();
+        m_workspace->articles().selection()->clearAll();
+        m_workspace->articles().currentArticle() = CurrentArticle{};
+    });
+    QGuiApplication::setApplicationDisplayName(texts::applicationTitle);
+    LoadWorkspace();
+    // An empty Article List loads only the scratch title and content; its clauses start anew.
+    if (m_workspace->articles().count() == 0)
+        runStoreOperation([this] { m_workspace->articles().LoadArticleClauses(); });
+    // The rest of the start: the saved address and the panels that follow the selections.
+    TimerFirstRunTimer();
+}
+
+void TFrmMain::noteUnwritableProgramDataFolder(const QString &unwritableFolder)
+{
+    QString note = tr("\"%1\" beside the program cannot be written, so the data shown is "
+                      "kept in \"%2\" instead; the data in \"%1\" is not the one shown.")
+                       .arg(QDir::toNativeSeparators(unwritableFolder),
+                            QDir::toNativeSeparators(m_dataFolder));
+    showHint(note);
+    m_about->setDataFolder(m_dataFolder, note);
+}
+
 void TFrmMain::installKeyRouter()
 {
     EventFilterSlot::install(m_keyRouter);
@@ -493,13 +520,11 @@ void TFrmMain::connectDataExchange()
 {
     m_exchange = new DataExchange(m_dataFolder, this);
     m_exchange->setFolderPicker(DataExchange::dialogFolderPicker(this));
+    m_exchange->setQuestion(DataExchange::dialogQuestion(this));
     m_exchange->setProgress([this] { stepProgressBar(*ProgressBar1); },
                             [this] { ProgressBar1->setValue(0); });
     connect(m_exchange, &DataExchange::hintChanged, this, &TFrmMain::showHint);
-    // Nothing is reloaded, but the settings held in memory must not overwrite the imported
-    // file at exit: from now on they are written into it key by key.
-    connect(m_exchange, &DataExchange::imported, this,
-            [this] { m_workspace->settings().reload(); });
+    connect(m_exchange, &DataExchange::imported, this, &TFrmMain::reloadWorkspace);
 }
 
 DataExchange &TFrmMain::dataExchange()

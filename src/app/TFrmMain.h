@@ -85,6 +85,14 @@ public:
     DataExchange &dataExchange();
 
     void LoadWorkspace();
+    // Loads everything anew from the data folder, as at start, after its files were replaced
+    // (an import): the lists, the selections, the current website and article, the login
+    // panel, the editor and the view settings. What the window held before is dropped, never
+    // written back.
+    void reloadWorkspace();
+    // Says in the hint strip and the About box that "Config/" beside the program exists but
+    // cannot be written, so the data shown lives in the data folder instead.
+    void noteUnwritableProgramDataFolder(const QString &unwritableFolder);
     // Writes the window and view settings and the current article's title and content.
     // Throws StoreError when the settings file cannot be written.
     void SaveSettings();

@@ -1,11 +1,16 @@
 #include "BrowserProfile.h"
+#include "DataFolderLocation.h"
 #include "EngineSetup.h"
 #include "InterfaceTexts.h"
+#include "LocalText.h"
 #include "ShutdownSignals.h"
+#include "SingleInstance.h"
 #include "TFrmMain.h"
+#include "Workspace.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 
 int main(int argc, char *argv[])
@@ -19,9 +24,29 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(
         QIcon::fromTheme("org.quorvel.Quorvel", QIcon(":/quorvel/logo.svg")));
 
+    // One copy per data folder: a second start brings the first copy's window to the front.
+    const quorvel::DataFolderChoice place =
+        quorvel::chooseDataFolder(quorvel::currentDataFolderPlaces());
+    quorvel::createDataFolder(quorvel::toBytes(place.folder));
+    quorvel::SingleInstance instance(place.folder);
+    if (instance.acquire() == quorvel::SingleInstance::Outcome::AnotherCopy) {
+        if (instance.activateRunningCopy())
+            return 0;
+        QMessageBox::warning(nullptr, quorvel::texts::applicationTitle, instance.inUseMessage());
+        return 1;
+    }
+
     // Cookies, cache and downloads of the browser tabs; outlives every browser.
     quorvel::BrowserProfile browserProfile;
-    quorvel::TFrmMain window;
+    quorvel::TFrmMain window(place.folder);
+    if (!place.unwritablePortableFolder.isEmpty())
+        window.noteUnwritableProgramDataFolder(place.unwritablePortableFolder);
+    QObject::connect(&instance, &quorvel::SingleInstance::activationRequested, &window, [&window] {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
     quorvel::ShutdownSignals shutdownSignals;
     QObject::connect(&shutdownSignals, &quorvel::ShutdownSignals::closeRequested, &window,
                      &QWidget::close);

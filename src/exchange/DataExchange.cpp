@@ -96,8 +96,7 @@ void DataExchange::exportData()
         if (!QDir().mkpath(exportFolder))
             throw ExchangeError("Cannot create the folder \"" + exportFolder.toStdString() + "\"");
         // Readable by its owner only, as the data folder is.
-        QFile::setPermissions(exportFolder,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(exportFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setHint(QString::fromUtf8(texts::exporting));
         FlatCopyResult result = copyTopLevelFiles(m_dataFolder, exportFolder, progressStep(), 0600);
         flushFolderToDisk(exportFolder);
@@ -132,9 +131,8 @@ void DataExchange::importData()
         if (m_resetProgress)
             m_resetProgress();
         emit imported();
-        QString done = result.copied == 1
-                           ? QStringLiteral("1 file imported")
-                           : QStringLiteral("%1 files imported").arg(result.copied);
+        QString done = result.copied == 1 ? QStringLiteral("1 file imported")
+                                          : QStringLiteral("%1 files imported").arg(result.copied);
         setHint(filled(texts::importedFrom, source) + QStringLiteral(": ") + done +
                 failureNote(result.failed) +
                 QStringLiteral("; the lists, the article and the settings now show them."));

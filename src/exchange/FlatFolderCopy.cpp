@@ -195,7 +195,8 @@ bool copyThroughTemporary(int sourceFd, const struct stat &info, int destination
 {
     const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
     std::string temporary;
-    FileDescriptor out(createTemporary(destinationFd, name, info.st_mode & 0777 & permissionMask, temporary));
+    FileDescriptor out(
+        createTemporary(destinationFd, name, info.st_mode & 0777 & permissionMask, temporary));
     if (!out.valid())
         return false;
     bool ok = copyContent(sourceFd, out.get(), info.st_size, buffer);
@@ -217,8 +218,8 @@ Outcome copyThroughUnnamedFile(int sourceFd, const struct stat &info, int destin
                                const std::string &name, std::vector<char> &buffer,
                                mode_t permissionMask)
 {
-    FileDescriptor out(
-        ::openat(destinationFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777 & permissionMask));
+    FileDescriptor out(::openat(destinationFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                                info.st_mode & 0777 & permissionMask));
     if (!out.valid())
         return errno == EACCES || errno == ENOSPC || errno == EROFS || errno == EDQUOT
                    ? Outcome::Failed

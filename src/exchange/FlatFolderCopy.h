@@ -38,8 +38,8 @@ struct FlatCopyResult {
 // linked in, or, when the name is taken or the file system has no unnamed files, into a hidden
 // temporary file of the program's own pattern (which the data folder cleans at start) renamed
 // over the old one. The copies' permissions are the source's, less the umask and less what the
-// permission mask leaves out. So an interrupted copy never leaves a half-written file under a real name.
-// The names are listed before anything is copied, so copying a folder onto itself is
+// permission mask leaves out. So an interrupted copy never leaves a half-written file under a real
+// name. The names are listed before anything is copied, so copying a folder onto itself is
 // harmless. A file that fails is skipped and counted; afterEachFile runs once per file copied
 // or failed, so a caller can show progress and keep its window responsive. Nothing is flushed
 // to the disk here: see flushFolderToDisk.

@@ -168,8 +168,9 @@ std::string writeTarget(const std::string &path)
 
 std::string writeTemporaryBeside(const std::string &path, std::string_view bytes)
 {
-    std::string temporary = folderOf(path) + "/" +
-                            temporaryFileName(baseNameOf(path), std::string(uniqueSuffixLength, 'X'));
+    std::string temporary =
+        folderOf(path) + "/" +
+        temporaryFileName(baseNameOf(path), std::string(uniqueSuffixLength, 'X'));
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throw StoreError(describeErrno("Cannot create a file beside", path, errno));

@@ -53,9 +53,11 @@ DataFolderChoice chooseDataFolder(const DataFolderPlaces &places)
             installed = installed || isInside(places.programFolder, folder);
         QString portable = withSlash(places.programFolder) + "Config/";
         if (!installed && canHold(portable))
-            return {portable, true};
+            return {portable, true, {}};
+        if (!installed && QFileInfo(portable).isDir())
+            return {withSlash(places.userDataLocation) + "Config/", false, portable};
     }
-    return {withSlash(places.userDataLocation) + "Config/", false};
+    return {withSlash(places.userDataLocation) + "Config/", false, {}};
 }
 
 DataFolderPlaces currentDataFolderPlaces()

@@ -19,6 +19,9 @@ struct DataFolderPlaces {
 struct DataFolderChoice {
     QString folder;        // ends with '/'
     bool portable = false; // beside the program rather than in the user's data location
+    // "Config/" beside the program when it exists there but cannot be written, so the data
+    // folder is the other one: the user must be told that its data is not the one shown.
+    QString unwritablePortableFolder;
 };
 
 // A portable copy keeps its data beside it: the program's folder followed by "Config/", whenever

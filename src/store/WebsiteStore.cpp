@@ -158,10 +158,15 @@ void WebsiteStore::RemoveSelectedWebsites()
     } else {
         // No website stands where the first removed one stood: nothing is current any more,
         // so the login panel must not keep offering the removed website's values.
-        m_selection.clearAll();
-        m_current = TMyURL{};
-        emit currentWebsiteChanged();
+        clearCurrent();
     }
+}
+
+void WebsiteStore::clearCurrent()
+{
+    m_selection.clearAll();
+    m_current = TMyURL{};
+    emit currentWebsiteChanged();
 }
 
 std::vector<StoredWebsite> WebsiteStore::storedSelectedWebsites() const

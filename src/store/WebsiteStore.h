@@ -50,6 +50,8 @@ public:
     void LoadCurrentWebsite();
     void CommitWebsite(bool update);
     void RemoveSelectedWebsites();
+    // No website is current: nothing selected, CurrentWebsite empty.
+    void clearCurrent();
 
     // The selected websites exactly as stored, in list order: taken before a removal so
     // that restoreWebsites can undo it.

@@ -286,7 +286,15 @@ void MainWindowTest::importedSettingsSurviveTheNextClose()
     auto window = openWindow(folder);
     window->dataExchange().setFolderPicker(
         [&](const QString &, const QString &) { return exported.path(); });
+    QStringList questions;
+    window->dataExchange().setQuestion([&](const QString &text) {
+        questions << text;
+        return true;
+    });
     window->BtnIHImportClick();
+    // The export holds no article list: the import says so before it goes on.
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions[0].contains("articles.txt"));
     QVERIFY(window->PnlHint->text().contains(exported.path().chopped(1)));
     window->close();
     // The imported sections are still there beside what the window saved at close.

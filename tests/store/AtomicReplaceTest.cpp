@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "FileTransaction.h"
 #include "SettingsFile.h"
 #include "TempFolder.h"
 #include "TextFile.h"
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,3 +93,61 @@ TEST(AtomicReplace, KilledWritersLeaveOldOrNewFilesNeverTorn)
     left.sort();
     EXPECT_EQ(left, (QStringList{"SDUrl.txt", "defualt.ini"}));
 }
+
+namespace {
+
+// A data folder whose files are symbolic links to a folder elsewhere (a synced folder).
+TEST(LinkedFileTest, WritesReplaceTheLinkTargetAndKeepTheLink)
+{
+    TempFolder data;
+    TempFolder elsewhere;
+    for (const char *name : {"defualt.ini", "html0.txt", "articles.txt"}) {
+        elsewhere.write(name, "before");
+        ASSERT_EQ(::symlink(elsewhere.file(name).c_str(), data.file(name).c_str()), 0);
+    }
+    writeFileAtomically(data.file("defualt.ini"), "[a]\r\nb=1\r\n");
+    {
+        // Several files at once go through a transaction; the links stay there too.
+        FileTransaction transaction(data.path());
+        writeFileAtomically(data.file("html0.txt"), "<p>new</p>\r\n");
+        writeFileAtomically(data.file("articles.txt"), "one\r\n");
+        EXPECT_EQ(data.read("html0.txt"), "<p>new</p>\r\n"); // seen before the commit
+        transaction.commit();
+    }
+    for (const char *name : {"defualt.ini", "html0.txt", "articles.txt"}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(data.file(name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << name;
+    }
+    EXPECT_EQ(elsewhere.read("defualt.ini"), "[a]\r\nb=1\r\n");
+    EXPECT_EQ(elsewhere.read("html0.txt"), "<p>new</p>\r\n");
+    EXPECT_EQ(elsewhere.read("articles.txt"), "one\r\n");
+    QStringList left = QDir(QString::fromStdString(elsewhere.path()))
+                           .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"articles.txt", "defualt.ini", "html0.txt"}));
+}
+
+// Start-up removes the program's own temporary files, never hidden files of the user's that
+// merely look alike.
+TEST(StaleTemporaryFileTest, OnlyTheProgramsOwnAreRemoved)
+{
+    TempFolder data;
+    const std::vector<std::string> users = {".defualt.ini.Ab12Cd", ".SDUrl.txt.XXXXXX",
+                                            ".notes.backup1", ".quorvel~notes"};
+    for (const std::string &name : users)
+        data.write(name, "the user's own");
+    data.write(".quorvel~defualt.ini~Ab12Cd", "left by a crash");
+    data.write(".quorvel~html3.txt~zz99QQ", "left by a crash");
+    recoverInterruptedCommit(data.path());
+    QStringList left = QDir(QString::fromStdString(data.path()))
+                           .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected;
+    for (const std::string &name : users)
+        expected << QString::fromStdString(name);
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+} // namespace

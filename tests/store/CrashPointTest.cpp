@@ -128,7 +128,8 @@ void fillArticle(Session &s, const std::string &tag)
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
-        {"add website", {},
+        {"add website",
+         {},
          [](Session &s) {
              s.workspace.websites().currentWebsite() = {"New", "https://new.example/", "me", "pw"};
              s.workspace.websites().CommitWebsite(false);
@@ -140,7 +141,10 @@ const std::vector<Command> &commands()
          }},
         {"remove first website", [](Session &s) { selectWebsites(s, {0}); },
          [](Session &s) { s.workspace.websites().RemoveSelectedWebsites(); }},
-        {"remove two middle websites", [](Session &s) { selectWebsites(s, {1, 2}); },
+        {"remove two middle websites",
+         [](Session &s) {
+             selectWebsites(s, {1, 2});
+         },
          [](Session &s) { s.workspace.websites().RemoveSelectedWebsites(); }},
         {"restore removed websites",
          [](Session &s) {
@@ -247,11 +251,14 @@ Outcome crashAtEveryPoint(const Command &command)
         TempFolder trial;
         copyFolder(seeded.path(), trial.path());
         bool crashed = runUntilCrash(command, trial.path(), n);
-        { Session reopened(trial.path()); } // the start of the next run
+        {
+            Session reopened(trial.path());
+        } // the start of the next run
         Snapshot found = snapshotOf(trial.path());
         if (found != before && found != after)
-            outcome.mixedStates.push_back(std::string(command.name) + ", crash after file operation " +
-                                          std::to_string(n) + ":\n" + describe(found));
+            outcome.mixedStates.push_back(std::string(command.name) +
+                                          ", crash after file operation " + std::to_string(n) +
+                                          ":\n" + describe(found));
         if (!crashed) {
             EXPECT_EQ(found, after) << command.name << " run to its end";
             break;
