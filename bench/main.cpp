@@ -28,7 +28,8 @@ namespace {
 
 constexpr int websiteCount = 10'000;
 constexpr int articleCount = 1'000;
-constexpr int repetitions = 3;
+// Seven runs each: on a shared machine the median of three still swings by half.
+constexpr int repetitions = 7;
 
 double millisecondsOf(const std::function<void()> &work)
 {

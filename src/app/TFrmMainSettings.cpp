@@ -5,6 +5,7 @@
 #include "Addresses.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
+#include "FileTransaction.h"
 #include "SettingsFile.h"
 #include "TWebbrowser.h"
 #include "Workspace.h"
@@ -93,6 +94,8 @@ void TFrmMain::LoadWorkspace()
 void TFrmMain::SaveSettings()
 {
     SettingsFile &settings = m_workspace->settings();
+    // The article's title (a key of the settings) and its content file go together.
+    FileTransaction transaction(m_workspace->dataFolder());
     SettingsFile::Batch batch(settings);
     settings.writeInteger(mainSection, "SoftwareInd", m_workspace->articles().currentIndex());
     settings.writeInteger(mainSection, "SiteInd", m_workspace->websites().currentIndex());
@@ -112,6 +115,7 @@ void TFrmMain::SaveSettings()
     m_workspace->articles().SaveTitleAndContent();
     settings.writeString(projectSection, "EdtAppTitle", toBytes(EdtAppTitle->text()));
     batch.commit();
+    transaction.commit();
 }
 
 } // namespace quorvel

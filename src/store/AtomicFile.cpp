@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvel {
@@ -166,7 +167,7 @@ std::string writeTarget(const std::string &path)
     return target;
 }
 
-std::string writeTemporaryBeside(const std::string &path, std::string_view bytes)
+std::string writeTemporaryBeside(const std::string &path, std::string_view bytes, bool flush)
 {
     std::string temporary =
         folderOf(path) + "/" +
@@ -177,7 +178,7 @@ std::string writeTemporaryBeside(const std::string &path, std::string_view bytes
     try {
         ::fchmod(fd.get(), modeForNewFile(path));
         writeAll(fd.get(), bytes, path);
-        if (deferredSyncDepth == 0 && ::fdatasync(fd.get()) != 0)
+        if (flush && deferredSyncDepth == 0 && ::fdatasync(fd.get()) != 0)
             throw StoreError(describeErrno("Cannot flush", path, errno));
         if (::close(fd.release()) != 0)
             throw StoreError(describeErrno("Cannot write", path, errno));
@@ -187,6 +188,29 @@ std::string writeTemporaryBeside(const std::string &path, std::string_view bytes
     }
     fileOperationDone("temporary file written");
     return temporary;
+}
+
+void flushFiles(const std::vector<std::string> &paths)
+{
+    std::vector<int> failures(paths.size(), 0);
+    auto flushOne = [&](size_t i) {
+        FileDescriptor fd(::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0 || ::fdatasync(fd.get()) != 0)
+            failures[i] = errno != 0 ? errno : EIO;
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < paths.size(); ++i)
+        helpers.emplace_back(flushOne, i);
+    if (!paths.empty())
+        flushOne(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (failures[i] != 0)
+            throw StoreError(describeErrno("Cannot flush", paths[i], failures[i]));
+    }
+    if (!paths.empty())
+        fileOperationDone("files flushed");
 }
 
 void syncFolder(const std::string &folder)

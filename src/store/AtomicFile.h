@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -65,9 +66,13 @@ namespace detail {
 // The file a write to the path must replace: the path itself, or where it leads when it is a
 // symbolic link.
 std::string writeTarget(const std::string &path);
-// Writes the bytes into a new temporary file beside the path (flushed unless a DeferredSync
-// lives) and returns the temporary file's path. Throws StoreError.
-std::string writeTemporaryBeside(const std::string &path, std::string_view bytes);
+// Writes the bytes into a new temporary file beside the path and returns the temporary file's
+// path; flushed to the disk when asked and no DeferredSync lives. Throws StoreError.
+std::string writeTemporaryBeside(const std::string &path, std::string_view bytes,
+                                 bool flush = true);
+// Flushes the files to the disk side by side, so the disk can take them in one go rather than
+// one after another. Throws StoreError when one of them fails.
+void flushFiles(const std::vector<std::string> &paths);
 // Makes the names in the folder (renames, deletions) durable.
 void syncFolder(const std::string &folder);
 std::string folderOf(const std::string &path);

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "StoreError.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -164,6 +165,32 @@ void applyAll(const std::vector<Step> &steps, const std::string &folder)
         detail::syncFolder(changed);
 }
 
+// Written in place rather than renamed in: a record cut short by a crash lacks its end mark and
+// counts as none, which is right, since no step runs before the record is on the disk. The
+// caller flushes it.
+void writeRecord(const std::string &path, const std::string &record)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw StoreError("Cannot write \"" + path + "\"");
+    std::string_view rest = record;
+    bool ok = true;
+    while (ok && !rest.empty()) {
+        ssize_t written = ::write(fd, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok)
+            rest.remove_prefix(static_cast<size_t>(written));
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(path.c_str());
+        throw StoreError("Cannot write \"" + path + "\"");
+    }
+    fileOperationDone("commit record written");
+}
+
 std::string withoutTrailingSlash(std::string folder)
 {
     while (folder.size() > 1 && folder.back() == '/')
@@ -289,7 +316,8 @@ void FileTransaction::stageWrite(const std::string &path, std::string_view bytes
         m_state->retire(path);
     Step step;
     step.kind = Step::Move;
-    step.from = detail::writeTemporaryBeside(target, bytes);
+    // Flushed at commit, all of them at once.
+    step.from = detail::writeTemporaryBeside(target, bytes, false);
     step.to = target;
     step.hasFile = true;
     step.fromTemporary = true;
@@ -381,12 +409,20 @@ void FileTransaction::commit()
         m_committed = true;
         return;
     }
+    // The new contents reach the disk before the record that names them.
     if (m_state->needsFileSystemSync) {
         int fd = ::open(m_state->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             ::syncfs(fd);
             ::close(fd);
         }
+    } else {
+        std::vector<std::string> staged;
+        for (const Step &step : steps) {
+            if (step.kind == Step::Move && step.fromTemporary)
+                staged.push_back(step.from);
+        }
+        detail::flushFiles(staged);
     }
     // Single steps need no record: one rename or deletion is atomic by itself.
     std::string record = commitRecordPath(m_state->folder);
@@ -395,8 +431,9 @@ void FileTransaction::commit()
         count += step.kind != Step::Nothing ? 1 : 0;
     bool recorded = count > 1;
     if (recorded) {
-        writeFileAtomically(record, encode(steps));
-        detail::syncFolder(m_state->folder);
+        writeRecord(record, encode(steps));
+        // The record's content and its name in the folder, side by side.
+        detail::flushFiles({record, m_state->folder});
     }
     // Once the record is on the disk the operation counts as done: what is not carried out
     // now is carried out at the next start.
