@@ -54,6 +54,28 @@ double medianMilliseconds(const std::function<void(const std::string &)> &prepar
     return runs[runs.size() / 2];
 }
 
+// The median ratio of work to its baseline, each pair run one right after the other on fresh
+// data: on a shared machine the load drifts between two series of runs, much less within a
+// pair.
+double medianRatio(const std::function<void(const std::string &)> &prepare,
+                   const std::function<void(const std::string &)> &baseline,
+                   const std::function<void(const std::string &)> &work)
+{
+    std::vector<double> ratios;
+    for (int i = 0; i < repetitions; ++i) {
+        QTemporaryDir baselineDir;
+        QTemporaryDir workDir;
+        std::string baselineFolder = baselineDir.path().toStdString() + "/";
+        std::string workFolder = workDir.path().toStdString() + "/";
+        prepare(baselineFolder);
+        prepare(workFolder);
+        double base = millisecondsOf([&] { baseline(baselineFolder); });
+        ratios.push_back(millisecondsOf([&] { work(workFolder); }) / base);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 void print(const char *name, double value, const char *unit)
 {
     std::printf("%s %.2f %s\n", name, value, unit);
@@ -162,20 +184,23 @@ int main(int argc, char *argv[])
         return 0;
     }
     std::fprintf(stderr, "(the soak run, several minutes, is \"quorvel-bench soak\")\n");
-    double rewrite = medianMilliseconds(makeWebsites, [](const std::string &folder) {
+    auto rewriteSettings = [](const std::string &folder) {
         SettingsFile settings(folder + "defualt.ini");
         settings.writeString("defualt", "SiteInd", "1");
-    });
+    };
+    double rewrite = medianMilliseconds(makeWebsites, rewriteSettings);
     print("settings-rewrite-10000", rewrite, "ms");
 
-    double removeWebsite = medianMilliseconds(makeWebsites, [](const std::string &folder) {
+    auto removeFirstWebsite = [](const std::string &folder) {
         Workspace workspace(folder);
         workspace.loadNames();
         workspace.websites().selection()->selectOnly(0);
         workspace.websites().RemoveSelectedWebsites();
-    });
+    };
+    double removeWebsite = medianMilliseconds(makeWebsites, removeFirstWebsite);
     print("remove-first-website-10000", removeWebsite, "ms");
-    print("remove-first-website-10000-ratio", removeWebsite / rewrite, "x");
+    print("remove-first-website-10000-ratio",
+          medianRatio(makeWebsites, rewriteSettings, removeFirstWebsite), "x");
     printRemovalSteps("remove-first-website-10000", makeWebsites,
                       [](Workspace &w) { w.websites().selection()->selectOnly(0); });
 
@@ -186,24 +211,27 @@ int main(int argc, char *argv[])
     });
     print("load-workspace-10000", load, "ms");
 
-    double copy = medianMilliseconds(makeArticles, [](const std::string &folder) {
+    auto copyArticleFiles = [](const std::string &folder) {
         std::filesystem::create_directory(folder + "copy");
         for (const auto &entry : std::filesystem::directory_iterator(folder)) {
             std::string name = entry.path().filename().string();
             if (name.starts_with("html") || name.starts_with("Content"))
                 std::filesystem::copy_file(entry.path(), folder + "copy/" + name);
         }
-    });
+    };
+    double copy = medianMilliseconds(makeArticles, copyArticleFiles);
     print("copy-article-files-1000", copy, "ms");
 
-    double removeArticle = medianMilliseconds(makeArticles, [](const std::string &folder) {
+    auto removeFirstArticle = [](const std::string &folder) {
         Workspace workspace(folder);
         workspace.loadNames();
         workspace.articles().selection()->selectOnly(0);
         workspace.articles().RemoveSelectedArticles();
-    });
+    };
+    double removeArticle = medianMilliseconds(makeArticles, removeFirstArticle);
     print("remove-first-article-1000", removeArticle, "ms");
-    print("remove-first-article-1000-ratio", removeArticle / copy, "x");
+    print("remove-first-article-1000-ratio",
+          medianRatio(makeArticles, copyArticleFiles, removeFirstArticle), "x");
     printRemovalSteps("remove-first-article-1000", makeArticles,
                       [](Workspace &w) { w.articles().selection()->selectOnly(0); });
     if (argc > 1 && std::string(argv[1]) == "store")
