@@ -1,3 +1,5 @@
+#include "AtomicFile.h"
+#include "FileTransaction.h"
 #include "FlatFolderCopy.h"
 #include "Folder.h"
 #include "PathNormaliser.h"
@@ -6,7 +8,9 @@
 
 #include <QFileInfo>
 
+#include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quorvel;
@@ -172,6 +176,72 @@ TEST_F(FlatCopy, missingFoldersStopTheWholeCopy)
     EXPECT_THROW(copy(m_source.path(), m_destination.file("missing/")), ExchangeError);
     EXPECT_THROW(copy(m_source.path(), m_source.file("defualt.ini/")), ExchangeError);
     EXPECT_EQ(m_steps, 0);
+}
+
+} // namespace
+
+namespace {
+
+int operationsLeft = 0;
+
+void crashWhenCounted(const char *)
+{
+    if (--operationsLeft == 0)
+        ::_exit(42);
+}
+
+std::map<QString, QByteArray> contentOf(const Folder &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString &name : folder.entries())
+        files[name] = folder.read(name);
+    return files;
+}
+
+// An import ended by a crash after any of its file operations: the next start finds all of the
+// old data or all of the imported data, never old names beside imported sections.
+TEST(ImportCrash, leavesTheOldOrTheImportedDataFolder)
+{
+    Folder source;
+    source.write("defualt.ini", "[0]\r\nurl=new\r\n");
+    source.write("SDUrl.txt", "new site\r\n");
+    source.write("html0.txt", "<p>new</p>\r\n");
+    auto fill = [](const Folder &data) {
+        data.write("defualt.ini", "[0]\r\nurl=old\r\n[1]\r\nurl=old too\r\n");
+        data.write("SDUrl.txt", "old site\r\nold site 2\r\n");
+        data.write("articles.txt", "old article\r\n");
+    };
+    Folder reference;
+    fill(reference);
+    const auto before = contentOf(reference);
+    importTopLevelFiles(source.path(), reference.path(), {"articles.txt"});
+    const auto after = contentOf(reference);
+    ASSERT_NE(before, after);
+
+    int crashPoints = 0;
+    for (int n = 1; n < 100; ++n) {
+        Folder data;
+        fill(data);
+        pid_t child = ::fork();
+        if (child == 0) {
+            operationsLeft = n;
+            setFileOperationHook(crashWhenCounted);
+            importTopLevelFiles(source.path(), data.path(), {"articles.txt"});
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        recoverInterruptedCommit(data.path().toStdString());
+        auto found = contentOf(data);
+        EXPECT_TRUE(found == before || found == after) << "crash after file operation " << n;
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(found, after);
+            break;
+        }
+        ++crashPoints;
+    }
+    EXPECT_GT(crashPoints, 3);
 }
 
 } // namespace
