@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SecretClipboard.h"
 #include "ShortcutCommands.h"
 
 namespace quorvel {
@@ -24,8 +25,12 @@ public:
     // The article body, formatted: copied from the design surface, whichever page is shown.
     void PastHTMLContnt();
 
+    // Where the password goes; it takes it off the clipboard again.
+    SecretClipboard &secretClipboard() { return m_secretClipboard; }
+
 private:
     TFrmMain &m_window;
+    SecretClipboard m_secretClipboard;
 };
 
 } // namespace quorvel

@@ -15,6 +15,7 @@ TfrmWebPagePreview::TfrmWebPagePreview(QWidget *parent)
     setObjectName(QStringLiteral("TfrmWebPagePreview"));
     setWindowTitle(tr("Html Preview"));
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browser->confineToArticle();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);

@@ -77,7 +77,7 @@ QVariant inDesignPage(TFrmMain &window, const QString &script)
 {
     std::optional<QVariant> result =
         runJavaScriptAndWait(window.contentEditor()->designSurface()->page(), script,
-                             std::chrono::seconds(10), ScriptWorld::Main);
+                             std::chrono::seconds(10), ScriptWorld::Application);
     return result ? *result : QVariant(QStringLiteral("<no answer>"));
 }
 

@@ -45,10 +45,11 @@ QString formUrl()
     return QUrl::fromLocalFile(QString(QUORVEL_FIXTURES) + "/form.html").toString();
 }
 
-QVariant evaluate(TWebbrowser *browser, const QString &script)
+// In the page's own world; the content editor's surface runs only the program's scripts.
+QVariant evaluate(TWebbrowser *browser, const QString &script,
+                  ScriptWorld world = ScriptWorld::Main)
 {
-    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10),
-                                ScriptWorld::Main)
+    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10), world)
         .value_or(QVariant());
 }
 
@@ -111,7 +112,8 @@ void PasteTest::initTestCase()
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), QString("Submission form"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->readyState() == TWebbrowser::ReadyState::Complete, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_window->contentEditor()->designSurface(),
-                                      "document.body ? document.body.innerHTML : ''")
+                                      "document.body ? document.body.innerHTML : ''",
+                                      ScriptWorld::Application)
                                  .toString()
                                  .contains("Bold"),
                              30000);
