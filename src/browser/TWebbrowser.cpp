@@ -77,11 +77,10 @@ bool TWebbrowser::focusNextPrevChild(bool next)
     QWidget *focused = QApplication::focusWidget();
     if (!m_keepsTabInPage || !focused || !(focused == this || isAncestorOf(focused)))
         return QWebEngineView::focusNextPrevChild(next);
-    // A page with nothing to focus walks off again at once: keep the focus there and stop.
-    constexpr qint64 kRepeatGuardMs = 500;
-    if (m_lastTabWrap.isValid() && m_lastTabWrap.elapsed() < kRepeatGuardMs)
+    // Our own Tab walked off too: the page has nothing to focus. Keep the focus there and stop.
+    if (std::exchange(m_tabWrapPending, false))
         return true;
-    m_lastTabWrap.start();
+    m_tabWrapPending = true;
     const int key = next ? Qt::Key_Tab : Qt::Key_Backtab;
     const Qt::KeyboardModifiers modifiers = next ? Qt::NoModifier : Qt::ShiftModifier;
     QCoreApplication::postEvent(
@@ -107,8 +106,10 @@ bool TWebbrowser::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::TouchBegin:
-        if (event->spontaneous())
+        if (event->spontaneous()) {
             ++m_userGestures;
+            m_tabWrapPending = false; // a walk off the page from now on is the user's
+        }
         break;
     default:
         break;

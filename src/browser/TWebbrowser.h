@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWebEngineView>
 
 class QWebEngineProfile;
@@ -108,7 +107,7 @@ private:
     ReadyState m_readyState = ReadyState::Uninitialized;
     QString m_lastNavigateAddress;
     bool m_keepsTabInPage = false;
-    QElapsedTimer m_lastTabWrap;
+    bool m_tabWrapPending = false; // a Tab of ours is on its way to the page
     quint64 m_userGestures = 0;
 };
 
