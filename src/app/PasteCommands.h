@@ -25,12 +25,9 @@ public:
     // The article body, formatted: copied from the design surface, whichever page is shown.
     void PastHTMLContnt();
 
-    // Where the password goes; it takes it off the clipboard again.
-    SecretClipboard &secretClipboard() { return m_secretClipboard; }
-
 private:
     TFrmMain &m_window;
-    SecretClipboard m_secretClipboard;
+    SecretClipboard m_secretClipboard; // the pasted password, taken off the clipboard again
 };
 
 } // namespace quorvel

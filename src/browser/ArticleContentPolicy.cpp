@@ -7,13 +7,17 @@ namespace quorvel {
 
 namespace {
 
-bool isLocal(const QUrl &url)
+bool hasScheme(const QUrl &url, const QStringList &schemes)
 {
-    static const QStringList localSchemes = {QStringLiteral("about"), QStringLiteral("data"),
-                                             QStringLiteral("blob"), QStringLiteral("file"),
-                                             QStringLiteral("qrc")};
-    return localSchemes.contains(url.scheme(), Qt::CaseInsensitive);
+    return schemes.contains(url.scheme(), Qt::CaseInsensitive);
 }
+
+// Documents made in the page itself, not fetched from anywhere.
+const QStringList kInlineSchemes = {QStringLiteral("about"), QStringLiteral("data"),
+                                    QStringLiteral("blob")};
+// Not the network: the inline documents and the program's and the user's own files.
+const QStringList kLocalSchemes =
+    kInlineSchemes + QStringList{QStringLiteral("file"), QStringLiteral("qrc")};
 
 } // namespace
 
@@ -21,17 +25,16 @@ bool ArticleContentPolicy::allowsNavigation(const QUrl &url, QWebEnginePage::Nav
                                             bool isMainFrame)
 {
     if (!isMainFrame)
-        return isLocal(url) && url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive);
+        return hasScheme(url, kInlineSchemes);
     // The program loads the article with setHtml and a blank page with load(); both are typed
-    // navigations of a local document. A file the writer drops is not loaded (see applyTo).
-    return type == QWebEnginePage::NavigationTypeTyped &&
-           (url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("about"));
+    // navigations of an inline document. A file the writer drops is not loaded (see applyTo).
+    return type == QWebEnginePage::NavigationTypeTyped && hasScheme(url, kInlineSchemes);
 }
 
 bool ArticleContentPolicy::allowsRequest(const QUrl &url,
                                          QWebEngineUrlRequestInfo::ResourceType type)
 {
-    return isLocal(url) || type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
+    return hasScheme(url, kLocalSchemes) || type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
            type == QWebEngineUrlRequestInfo::ResourceTypeStylesheet;
 }
 

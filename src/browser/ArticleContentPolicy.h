@@ -14,8 +14,9 @@ namespace quorvel {
 // never leaves the article, and from the network it loads at most images and style sheets.
 namespace ArticleContentPolicy {
 
-// Main frame: only the program's own loads (typed, of a local document: the article text or a
-// blank page); no link, form, refresh or redirect. Frames inside the article: local ones only.
+// Main frame: only the program's own loads (typed, of an inline document: the article text or
+// a blank page); no link, form, refresh or redirect. Frames inside the article: inline ones
+// only (srcdoc, data).
 bool allowsNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
 
 // Any local request; from the network, images and style sheets only.

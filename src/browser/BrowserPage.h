@@ -19,7 +19,6 @@ public:
 
     // From now on the page shows an article, not the web (ArticleContentPolicy).
     void confineToArticle();
-    bool isConfinedToArticle() const { return m_confinedToArticle; }
 
 protected:
     QWebEnginePage *createWindow(WebWindowType type) override;

@@ -38,14 +38,13 @@ void SecretClipboard::clearIfStillHeld()
     if (clipboardHoldsSecret())
         QGuiApplication::clipboard()->clear();
     m_holding = false;
-    m_secret.fill(QChar(0));
     m_secret.clear();
 }
 
 bool SecretClipboard::clipboardHoldsSecret() const
 {
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!app)
+    // Without a GUI application (already gone at exit) there is no clipboard to look at.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     // The user's own copy of the same text carries no marker: it is theirs, not ours.
