@@ -28,8 +28,12 @@ void BrowserPage::confineToArticle()
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    if (m_confinedToArticle)
+    if (m_confinedToArticle) {
+        if (isMainFrame && type == NavigationTypeLinkClicked &&
+            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+            emit m_browser->articleLinkClicked(url);
         return ArticleContentPolicy::allowsNavigation(url, type, isMainFrame);
+    }
     if (isMainFrame) {
         m_mainFrameTarget = url;
         // An address typed or chosen in the program is the writer's own doing.

@@ -147,6 +147,18 @@ void BrowserTabs::navigateCurrent(const QString &address)
         m_currentBrowser->navigate(address);
 }
 
+TWebbrowser *BrowserTabs::openTab(const QUrl &url)
+{
+    const QString number = QString::number(m_tabsMade + 1);
+    TWebbrowser *browser = addBrowserTab(
+        m_firstBrowser->page()->profile(), currentIndex() + 1, QStringLiteral("Blank"),
+        QStringLiteral("TabSheet") + number, QStringLiteral("WebBrowser") + number);
+    setCurrentWidget(browser->parentWidget());
+    markCurrentBrowserStale();
+    browser->load(url);
+    return browser;
+}
+
 TWebbrowser *BrowserTabs::openTabForNewWindow(TWebbrowser *requester)
 {
     // A page that opens windows while it is still loading gets none.

@@ -90,6 +90,9 @@ signals:
     void newWindowRequested(quorvel::TWebbrowser::NewWindowRequest *request);
     // The page asked to close its window; the browser has gone to about:blank.
     void closeRequestedByPage(quorvel::TWebbrowser *browser);
+    // A browser that shows an article: the writer clicked a link to a web address in it, which
+    // the browser itself does not open.
+    void articleLinkClicked(const QUrl &url);
 
 protected:
     bool focusNextPrevChild(bool next) override;
