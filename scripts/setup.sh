@@ -10,7 +10,7 @@ packages=(
     qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
     qt6-qpa-plugins libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libqt6svg6 xvfb xauth xdg-utils
+    libqt6svg6 xvfb xauth xdg-utils openssl
     clang libclang-rt-14-dev
     "$@"
 )

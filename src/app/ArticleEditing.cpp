@@ -2,12 +2,14 @@
 #include "LocalText.h"
 
 #include "ArticleStore.h"
+#include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "StoreError.h"
 #include "TFrmArticleEdit.h"
 #include "TFrmImage.h"
 #include "TFrmLink.h"
 #include "TFrmMain.h"
+#include "TWebbrowser.h"
 #include "TfrmWebPagePreview.h"
 #include "Workspace.h"
 
@@ -107,8 +109,14 @@ void ArticleEditing::BtnImageClick()
 
 void ArticleEditing::showHtmlPreview(const QString &html)
 {
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = new TfrmWebPagePreview(&m_main);
+        // A link in the article opens in the browser, beside the writer's other pages.
+        connect(m_preview, &TfrmWebPagePreview::linkClicked, this, [this](const QUrl &url) {
+            m_main.browserTabs()->openTab(url);
+            m_main.activateWindow();
+        });
+    }
     m_preview->ShowHtmlPreview(html);
 }
 

@@ -38,8 +38,8 @@ void PasteCommands::pasteLoginName()
 
 void PasteCommands::pastePassword()
 {
-    PageFiller::WriteText(fromBytes(m_window.workspace().websites().currentWebsite().password),
-                          true);
+    PageFiller::WriteSecret(m_secretClipboard,
+                            fromBytes(m_window.workspace().websites().currentWebsite().password));
 }
 
 void PasteCommands::pasteSiteArticleId()

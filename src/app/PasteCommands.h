@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SecretClipboard.h"
 #include "ShortcutCommands.h"
 
 namespace quorvel {
@@ -26,6 +27,7 @@ public:
 
 private:
     TFrmMain &m_window;
+    SecretClipboard m_secretClipboard; // the pasted password, taken off the clipboard again
 };
 
 } // namespace quorvel

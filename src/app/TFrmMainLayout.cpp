@@ -61,6 +61,8 @@ void TFrmMain::buildInterface()
     PnlHint = named(new QLabel, "PnlHint");
     PnlHint->setStyleSheet("QLabel#PnlHint { color: red; padding: 1px 4px; }");
     PnlHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Hints carry names from the data folder and from pages (downloaded file names).
+    PnlHint->setTextFormat(Qt::PlainText);
     rightLayout->addWidget(PnlHint);
     SplitLeft2->addWidget(right);
     SplitLeft2->setStretchFactor(0, 0);
@@ -73,6 +75,7 @@ void TFrmMain::buildInterface()
     StatusPanel0->setFixedWidth(50);
     StatusPanel1 = named(new QLabel, "StatusPanel1");
     StatusPanel1->setMinimumWidth(500);
+    StatusPanel1->setTextFormat(Qt::PlainText); // the page's own text (the link under the mouse)
     statusBar()->setObjectName("StatusBar1");
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUrl>
 #include <QWebEnginePage>
 
 namespace quorvel {
@@ -16,13 +17,22 @@ public:
     // A page of the given profile; none means the engine's default profile.
     BrowserPage(TWebbrowser *browser, QWebEngineProfile *profile);
 
+    // From now on the page shows an article, not the web (ArticleContentPolicy).
+    void confineToArticle();
+
 protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int lineNumber, const QString &sourceID) override;
 
 private:
+    // Whether the address is where the page itself is going (not a frame or a resource in it).
+    bool isMainFrameAddress(const QUrl &url) const;
+
     TWebbrowser *m_browser;
+    QUrl m_mainFrameTarget; // the latest address the page itself was sent to
+    bool m_confinedToArticle = false;
 };
 
 } // namespace quorvel

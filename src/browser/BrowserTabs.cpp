@@ -69,6 +69,7 @@ TWebbrowser *BrowserTabs::addBrowserTab(QWebEngineProfile *profile, int index,
     layout->setContentsMargins(0, 0, 0, 0);
     auto *browser = new TWebbrowser(profile, sheet);
     browser->setObjectName(browserName);
+    browser->setKeepsTabInPage(true);
     layout->addWidget(browser);
     connectBrowser(browser);
     insertTab(index, sheet, caption);
@@ -144,6 +145,18 @@ void BrowserTabs::navigateCurrent(const QString &address)
 {
     if (m_currentBrowser)
         m_currentBrowser->navigate(address);
+}
+
+TWebbrowser *BrowserTabs::openTab(const QUrl &url)
+{
+    const QString number = QString::number(m_tabsMade + 1);
+    TWebbrowser *browser = addBrowserTab(
+        m_firstBrowser->page()->profile(), currentIndex() + 1, QStringLiteral("Blank"),
+        QStringLiteral("TabSheet") + number, QStringLiteral("WebBrowser") + number);
+    setCurrentWidget(browser->parentWidget());
+    markCurrentBrowserStale();
+    browser->load(url);
+    return browser;
 }
 
 TWebbrowser *BrowserTabs::openTabForNewWindow(TWebbrowser *requester)

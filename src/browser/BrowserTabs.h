@@ -76,6 +76,9 @@ public:
     // active tab, makes it active, marks CurrentBrowser stale and returns the
     // new browser, into which the engine loads the requested page.
     TWebbrowser *openTabForNewWindow(TWebbrowser *requester);
+    // Opens the address in a new tab "Blank" right of the active tab, which becomes active
+    // (a link the writer clicked in the article's preview). Returns the new browser.
+    TWebbrowser *openTab(const QUrl &url);
 
     // Close current tab: nothing with one tab or with the first tab active;
     // otherwise the active tab goes and the tab left of it becomes active.

@@ -35,10 +35,11 @@ QString certificateProblemText(QWebEngineCertificateError::Type type,
                                        : engineDescription;
 }
 
-void handleCertificateError(QWebEnginePage *page, const QWebEngineCertificateError &error)
+void handleCertificateError(QWebEnginePage *page, const QWebEngineCertificateError &error,
+                            bool mainFrame)
 {
     QWebEngineCertificateError pending = error;
-    if (!pending.isOverridable()) {
+    if (!mainFrame || !pending.isOverridable()) {
         pending.rejectCertificate();
         return;
     }

@@ -13,6 +13,7 @@ bool askWithMessageBox(const CertificateQuestion &question, QWidget *parent)
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
                     certificateQuestionText(question), QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("CertificateQuestion"));
+    box.setTextFormat(Qt::PlainText);
     QPushButton *continueButton = box.addButton(
         QApplication::translate("CertificateQuestion", "Continue anyway"), QMessageBox::AcceptRole);
     QPushButton *backButton = box.addButton(

@@ -1,6 +1,8 @@
 #include "DialogEscapeFilter.h"
 
 #include "EventFilterSlot.h"
+#include "KeyRouter.h"
+#include "ShortcutKeys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,8 +35,28 @@ void DialogEscapeFilter::remove()
     m_installed = false;
 }
 
+namespace {
+
+bool isPasteShortcut(const QKeyEvent &key)
+{
+    const Shortcut::Command command = shortcutForKey(shortcutKeyOf(key), key.modifiers()).command;
+    return command != Shortcut::Command::None && command != Shortcut::Command::FullScreen;
+}
+
+} // namespace
+
 bool DialogEscapeFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (m_pasteShortcutsInert && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress ||
+                                  type == QEvent::KeyRelease)) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == m_dialog &&
+            isPasteShortcut(*static_cast<QKeyEvent *>(event))) {
+            event->accept(); // claimed, so no shortcut of the application takes it either
+            return true;
+        }
+    }
     if (event->type() != QEvent::KeyPress ||
         static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
         return QObject::eventFilter(watched, event);

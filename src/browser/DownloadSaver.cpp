@@ -1,11 +1,14 @@
 #include "DownloadSaver.h"
 
 #include "DownloadNames.h"
+#include "MultipleDownloadQuestion.h"
+#include "TWebbrowser.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 namespace quorvel {
@@ -39,10 +42,20 @@ void DownloadSaver::onDownloadRequested(QWebEngineDownloadRequest *download)
                                  .arg(wanted, QDir::toNativeSeparators(folderPath)));
         return;
     }
+    const Admission admission = admit(download);
+    if (admission == Admission::Refuse) {
+        download->cancel();
+        emit finished(
+            false,
+            tr("%1 was not downloaded: the site may not download several files.").arg(wanted));
+        return;
+    }
     const QDir dir(folderPath);
     const QString name = uniqueDownloadFileName(wanted, [&](const QString &candidate) {
         const QString path = dir.filePath(candidate);
-        return m_reservedPaths.contains(path) || QFileInfo::exists(path);
+        // A link counts even when it points nowhere: the engine would write through it.
+        return m_reservedPaths.contains(path) || QFileInfo(path).isSymLink() ||
+               QFileInfo::exists(path);
     });
     download->setDownloadDirectory(dir.absolutePath());
     download->setDownloadFileName(name);
@@ -56,7 +69,73 @@ void DownloadSaver::onDownloadRequested(QWebEngineDownloadRequest *download)
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
             [this, download] { onStateChanged(download); });
     download->accept();
+    if (admission == Admission::Wait)
+        download->pause();
     reportProgress();
+}
+
+DownloadSaver::Admission DownloadSaver::admit(QWebEngineDownloadRequest *download)
+{
+    QWebEnginePage *page = download->page();
+    auto *browser = page ? qobject_cast<TWebbrowser *>(QWebEngineView::forPage(page)) : nullptr;
+    if (!browser)
+        return Admission::Go;
+    if (!m_pages.contains(page))
+        connect(page, &QObject::destroyed, this, [this, page] { m_pages.remove(page); });
+    PageDownloads &state = m_pages[page];
+    const QString site = page->url().host();
+    if (state.site != site) {
+        state = PageDownloads();
+        state.site = site;
+    }
+    if (browser->userGestureCount() != state.userGestures) {
+        state.userGestures = browser->userGestureCount();
+        state.sinceGesture = 0;
+    }
+    if (++state.sinceGesture == 1)
+        return Admission::Go;
+    switch (state.verdict) {
+    case PageDownloads::Verdict::Allowed:
+        return Admission::Go;
+    case PageDownloads::Verdict::Blocked:
+        return Admission::Refuse;
+    case PageDownloads::Verdict::NotAsked:
+        state.verdict = PageDownloads::Verdict::Asking;
+        // Asked after the engine's signal has returned: the download waits, paused.
+        QMetaObject::invokeMethod(
+            this,
+            [this, page = QPointer<QWebEnginePage>(page)] {
+                if (page)
+                    ask(page);
+            },
+            Qt::QueuedConnection);
+        [[fallthrough]];
+    case PageDownloads::Verdict::Asking:
+        state.waiting.append(download);
+        return Admission::Wait;
+    }
+    return Admission::Go;
+}
+
+void DownloadSaver::ask(QWebEnginePage *page)
+{
+    QWidget *parent = nullptr;
+    if (QWebEngineView *view = QWebEngineView::forPage(page))
+        parent = view->window();
+    const bool allowed = askAboutMultipleDownloads(m_pages.value(page).site, parent);
+    if (!m_pages.contains(page))
+        return; // the page went while the question was open
+    PageDownloads &state = m_pages[page];
+    state.verdict = allowed ? PageDownloads::Verdict::Allowed : PageDownloads::Verdict::Blocked;
+    const QList<QPointer<QWebEngineDownloadRequest>> waiting = std::exchange(state.waiting, {});
+    for (const QPointer<QWebEngineDownloadRequest> &download : waiting) {
+        if (!download)
+            continue;
+        if (allowed)
+            download->resume();
+        else
+            download->cancel();
+    }
 }
 
 void DownloadSaver::onStateChanged(QWebEngineDownloadRequest *download)

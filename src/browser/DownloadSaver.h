@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
 class QWebEngineDownloadRequest;
+class QWebEnginePage;
 class QWebEngineProfile;
 
 namespace quorvel {
@@ -13,6 +17,11 @@ namespace quorvel {
 // Downloads folder (created when missing), each under a name that is free
 // there ("report (1).pdf" when "report.pdf" exists or is being downloaded).
 // Reports progress and the outcome in words for the main window.
+//
+// A page that starts a second download without the user's click or key press in between is
+// asked about once ("This site wants to download several files"); its downloads wait, paused,
+// for the answer. Names taken by anything in the folder, a symbolic link included (even one
+// that points nowhere), are not used, so a download never follows a link out of the folder.
 class DownloadSaver : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +42,19 @@ signals:
     void finished(bool ok, const QString &message);
 
 private:
+    // What the downloads of one page have done since the user last acted on it.
+    struct PageDownloads {
+        enum class Verdict { NotAsked, Asking, Allowed, Blocked };
+        QString site;
+        quint64 userGestures = 0;
+        int sinceGesture = 0;
+        Verdict verdict = Verdict::NotAsked;
+        QList<QPointer<QWebEngineDownloadRequest>> waiting;
+    };
+    enum class Admission { Go, Wait, Refuse };
+
+    Admission admit(QWebEngineDownloadRequest *download);
+    void ask(QWebEnginePage *page);
     void onDownloadRequested(QWebEngineDownloadRequest *download);
     void onStateChanged(QWebEngineDownloadRequest *download);
     void reportProgress();
@@ -40,6 +62,7 @@ private:
     QString m_folder;
     QSet<QWebEngineDownloadRequest *> m_running;
     QSet<QString> m_reservedPaths; // targets of running downloads, not yet complete on disk
+    QHash<QWebEnginePage *, PageDownloads> m_pages;
 };
 
 } // namespace quorvel

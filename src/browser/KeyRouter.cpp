@@ -2,6 +2,7 @@
 
 #include "BrowserTabs.h"
 #include "ShortcutCommands.h"
+#include "ShortcutKeys.h"
 #include "TWebbrowser.h"
 
 #include <QApplication>
@@ -150,7 +151,7 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
     }
 
     bool forPage = isMeantForPage(*key) && isInsideCurrentBrowser(watched);
-    Shortcut shortcut = shortcutForKey(key->key(), key->modifiers());
+    Shortcut shortcut = shortcutForKey(shortcutKeyOf(*key), key->modifiers());
     if (type == QEvent::ShortcutOverride) {
         // Claiming the key keeps the window's shortcuts from taking it from the page. Our own
         // shortcuts are claimed too, so that they arrive here as key presses.

@@ -18,7 +18,9 @@ class ShortcutCommands;
 // Shortcuts: Ctrl+1..4, 6, 7 short clauses 1..4, 6, 7; Ctrl+E clause 5; Ctrl+D, G, H, I, J,
 // K, L, N clauses 8..15; Ctrl+8, 9, 0 detail clauses 1..3; Ctrl+U login name; Ctrl+W
 // password; Ctrl+O site article ID; Ctrl+F1 title; Ctrl+F2 body. Only the digits of the
-// main keyboard count; Shift and Alt are not looked at; Ctrl+5 is left alone.
+// main keyboard count; Shift and Alt are not looked at; Ctrl+5 is left alone. Keys are
+// recognised by their place on the keyboard, whatever the layout (ShortcutKeys.h).
+
 // One entry of the shortcut table.
 struct Shortcut {
     enum class Command {
@@ -38,7 +40,8 @@ struct Shortcut {
     bool operator==(const Shortcut &) const = default;
 };
 
-// The shortcut of a key press, or Command::None.
+// The shortcut of a key press, or Command::None. `key` is the key as the table names it
+// (shortcutKeyOf).
 Shortcut shortcutForKey(int key, Qt::KeyboardModifiers modifiers);
 
 class KeyRouter : public QObject {

@@ -1,5 +1,7 @@
 #include "PageFiller.h"
 
+#include "SecretClipboard.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -31,13 +33,17 @@ void letEventsRun()
 
 } // namespace
 
-void WriteText(const QString &text, bool secret)
+void WriteText(const QString &text)
 {
     auto *data = new QMimeData;
     data->setText(text);
-    if (secret)
-        data->setData("x-kde-passwordManagerHint", "secret");
     QGuiApplication::clipboard()->setMimeData(data);
+    sendPasteKeys();
+}
+
+void WriteSecret(SecretClipboard &clipboard, const QString &secret)
+{
+    clipboard.put(secret);
     sendPasteKeys();
 }
 

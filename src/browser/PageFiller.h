@@ -5,15 +5,20 @@ class QWebEngineView;
 
 namespace quorvel {
 
+class SecretClipboard;
+
 // Writes into whatever has the keyboard focus the way a user pastes: the value goes on the
 // system clipboard and a synthetic Ctrl+V follows. This works alike for input fields, text
 // areas, rich-text editors and fields inside frames, and for the program's own fields.
 // Both functions return once the keys have been delivered (about 200 ms).
 namespace PageFiller {
 
-// Puts the text on the clipboard and pastes it. A secret text (a password) is marked so that
-// desktop clipboard histories do not record it.
-void WriteText(const QString &text, bool secret = false);
+// Puts the text on the clipboard and pastes it.
+void WriteText(const QString &text);
+
+// Pastes a secret (a password) the same way through the SecretClipboard, which marks it so
+// that desktop clipboard histories do not record it and takes it off the clipboard again.
+void WriteSecret(SecretClipboard &clipboard, const QString &secret);
 
 // Copies the whole document of the view with the engine's Select All and Copy, so the
 // clipboard holds formatted content, then pastes it into the focused field.

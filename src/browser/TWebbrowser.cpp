@@ -2,6 +2,8 @@
 
 #include "BrowserPage.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QWebEngineHistory>
 
 namespace quorvel {
@@ -60,6 +62,59 @@ bool TWebbrowser::canGoBack() const
 bool TWebbrowser::canGoForward() const
 {
     return history()->canGoForward();
+}
+
+void TWebbrowser::confineToArticle()
+{
+    m_page->confineToArticle();
+}
+
+bool TWebbrowser::focusNextPrevChild(bool next)
+{
+    // The engine calls this when Tab walks off either end of the page; it has already let go
+    // of the page's focused field, so a Tab sent again starts at the page's first field (a
+    // Shift+Tab at its last).
+    QWidget *focused = QApplication::focusWidget();
+    if (!m_keepsTabInPage || !focused || !(focused == this || isAncestorOf(focused)))
+        return QWebEngineView::focusNextPrevChild(next);
+    // Our own Tab walked off too: the page has nothing to focus. Keep the focus there and stop.
+    if (std::exchange(m_tabWrapPending, false))
+        return true;
+    m_tabWrapPending = true;
+    const int key = next ? Qt::Key_Tab : Qt::Key_Backtab;
+    const Qt::KeyboardModifiers modifiers = next ? Qt::NoModifier : Qt::ShiftModifier;
+    QCoreApplication::postEvent(
+        focused, new QKeyEvent(QEvent::KeyPress, key, modifiers, QStringLiteral("\t")));
+    QCoreApplication::postEvent(
+        focused, new QKeyEvent(QEvent::KeyRelease, key, modifiers, QStringLiteral("\t")));
+    return true;
+}
+
+bool TWebbrowser::event(QEvent *event)
+{
+    // The engine draws and takes input in a child widget of its own, made when needed.
+    if (event->type() == QEvent::ChildAdded) {
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool TWebbrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        if (event->spontaneous()) {
+            ++m_userGestures;
+            m_tabWrapPending = false; // a walk off the page from now on is the user's
+        }
+        break;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 TWebbrowser *TWebbrowser::createWindowFor()

@@ -58,6 +58,19 @@ public:
     bool canGoBack() const;
     bool canGoForward() const;
 
+    // The browser shows an article (the content editor's surface, the preview), not the web:
+    // no page scripts, no navigation away, at most images and style sheets from the network.
+    void confineToArticle();
+
+    // Tab and Shift+Tab past the page's last or first field start again at its other end, as
+    // in a browser window, instead of leaving the page for the program's own controls.
+    void setKeepsTabInPage(bool keep) { m_keepsTabInPage = keep; }
+
+    // How many times the user has clicked into the page, pressed a key in it (the program's
+    // own synthetic keys do not count) or sent it to an address: a download the page starts by
+    // itself comes without one.
+    quint64 userGestureCount() const { return m_userGestures; }
+
 signals:
     // Text for the status bar: the link under the mouse, or how the last
     // load ended; empty when there is nothing to show.
@@ -77,16 +90,28 @@ signals:
     void newWindowRequested(quorvel::TWebbrowser::NewWindowRequest *request);
     // The page asked to close its window; the browser has gone to about:blank.
     void closeRequestedByPage(quorvel::TWebbrowser *browser);
+    // A browser that shows an article: the writer clicked a link to a web address in it, which
+    // the browser itself does not open.
+    void articleLinkClicked(const QUrl &url);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class BrowserPage;
     TWebbrowser *createWindowFor();
+    void noteUserGesture() { ++m_userGestures; }
     void onCloseRequested();
     void emitHistoryState();
 
     BrowserPage *m_page;
     ReadyState m_readyState = ReadyState::Uninitialized;
     QString m_lastNavigateAddress;
+    bool m_keepsTabInPage = false;
+    bool m_tabWrapPending = false; // a Tab of ours is on its way to the page
+    quint64 m_userGestures = 0;
 };
 
 } // namespace quorvel

@@ -220,6 +220,7 @@ QWidget *ContentEditor::createDesignPage()
     connect(m_btnPreview, &QToolButton::clicked, this, &ContentEditor::BtnPreviewClick);
 
     m_wbContent = named(new TWebbrowser(page), "WbContent");
+    m_wbContent->confineToArticle();
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

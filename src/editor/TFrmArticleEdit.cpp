@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -73,6 +74,7 @@ TFrmArticleEdit::TFrmArticleEdit(ArticleStore &articles, const ArticleSurface &m
 {
     setObjectName(QStringLiteral("TFrmArticleEdit"));
     setWindowTitle(tr("Article Editor"));
+    m_escape->setPasteShortcutsInert(true); // its clause labels show their shortcuts
     setModal(true);
     resize(984, 615);
     setAutoFillBackground(true);
@@ -147,6 +149,7 @@ void TFrmArticleEdit::buildClauseRows(QWidget *content)
         row.displayName->setFont(smallFont(row.displayName));
         row.displayName->setGeometry(10, top, 129, 24);
         row.shortcut = named(new QLabel(content), numbered("LblShortClauseShortcut%d", i));
+        row.shortcut->setTextFormat(Qt::PlainText); // the clause's display name, as stored
         row.shortcut->setGeometry(160, top, 120, 24);
         row.text = named(new QLineEdit(content), numbered("EdtShortClause%d", i));
         row.text->setGeometry(250, top, 220, 24);
@@ -267,7 +270,11 @@ void TFrmArticleEdit::showArticle()
         row.text->setText(fromBytes(clause.text));
         const QString caption = fromBytes(shortClauseCaption(i, clause.displayName));
         row.shortcut->setText(caption);
-        row.shortcut->setToolTip(caption);
+        // A tool tip guesses rich text from the text itself: a caption that looks like markup
+        // goes to it as HTML that shows the caption as written.
+        row.shortcut->setToolTip(Qt::mightBeRichText(caption)
+                                     ? Qt::convertFromPlainText(caption, Qt::WhiteSpaceNormal)
+                                     : caption);
     }
     for (int j = 1; j <= detailClauseCount; ++j) {
         const DetailClause &clause = article.detailClauses[j - 1];

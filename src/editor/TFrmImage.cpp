@@ -23,6 +23,7 @@ TFrmImage::TFrmImage(QWidget *parent)
     Edit4 = placedLineEdit(PnlMain, "Edit4", 105, 162, 329);
     EdtPreview = placedLineEdit(PnlMain, "EdtPreview", 96, 213, 697);
     WebBrowser1 = new TWebbrowser(PnlMain);
+    WebBrowser1->confineToArticle(); // the tag the writer composes, drawn as in the article
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setGeometry(488, 8, 315, 201);
     WebBrowser1->setFocusPolicy(Qt::NoFocus);

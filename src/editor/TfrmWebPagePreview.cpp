@@ -15,6 +15,8 @@ TfrmWebPagePreview::TfrmWebPagePreview(QWidget *parent)
     setObjectName(QStringLiteral("TfrmWebPagePreview"));
     setWindowTitle(tr("Html Preview"));
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browser->confineToArticle();
+    connect(m_browser, &TWebbrowser::articleLinkClicked, this, &TfrmWebPagePreview::linkClicked);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);

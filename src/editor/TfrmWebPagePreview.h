@@ -18,6 +18,10 @@ public:
 
     TWebbrowser *browser() const { return m_browser; }
 
+signals:
+    // A link to a web address was clicked; the preview itself stays on the article.
+    void linkClicked(const QUrl &url);
+
 private:
     TWebbrowser *m_browser;
 };

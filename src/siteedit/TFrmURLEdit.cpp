@@ -155,6 +155,7 @@ void TFrmURLEdit::FormCreate()
         BtnClose->setFont(ownButtonFont);
 
         m_escape = new DialogEscapeFilter(this);
+        m_escape->setPasteShortcutsInert(true); // its labels show Ctrl+U and Ctrl+W
         setWindowTitle(texts::websiteEditor);
         LblWebsiteURL->setText(texts::websiteUrl);
         LblWebsiteName->setText(texts::siteName);

@@ -2,6 +2,7 @@
 // content editor, the dialogs' memory across runs, and "View article detail".
 #include "ArticleEditing.h"
 #include "ArticleStore.h"
+#include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "HtmlDocument.h"
@@ -77,7 +78,7 @@ QVariant inDesignPage(TFrmMain &window, const QString &script)
 {
     std::optional<QVariant> result =
         runJavaScriptAndWait(window.contentEditor()->designSurface()->page(), script,
-                             std::chrono::seconds(10), ScriptWorld::Main);
+                             std::chrono::seconds(10), ScriptWorld::Application);
     return result ? *result : QVariant(QStringLiteral("<no answer>"));
 }
 
@@ -189,13 +190,37 @@ void ArticleEditingTest::previewShowsTheContent()
 {
     DataFolder folder;
     auto window = openWindow(folder);
-    window->contentEditor()->loadContent("<p>Seen in the preview</p>");
+    window->contentEditor()->loadContent(
+        "<p>Seen in the preview</p><p><a id=\"link\" href=\"http://127.0.0.1:9/linked\" "
+        "style=\"font-size:40px\">a link</a></p>");
     toolButton(*window, "BtnPreview")->click();
     TfrmWebPagePreview *preview = window->articleEditing().previewWindow();
     QVERIFY(preview);
     QVERIFY(preview->isVisible());
     QVERIFY(!preview->isModal());
     QCOMPARE(preview->windowTitle(), QString("Html Preview"));
+    QVERIFY(GetDocumentHtml(preview->browser()).contains("<p>Seen in the preview</p>"));
+
+    // A click on the link opens it in a new browser tab; the preview stays on the article.
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    const QVariantList box =
+        runJavaScriptAndWait(preview->browser()->page(),
+                             "var r = document.getElementById('link').getBoundingClientRect();"
+                             "[r.left + 5, r.top + 5]",
+                             std::chrono::seconds(10))
+            .value_or(QVariant())
+            .toList();
+    QCOMPARE(box.size(), 2);
+    BrowserTabs *tabs = window->browserTabs();
+    const int tabsBefore = tabs->count();
+    QWidget *input = preview->browser()->focusProxy();
+    QVERIFY(input);
+    const QPoint where(box.at(0).toInt(), box.at(1).toInt());
+    QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, where);
+    QTest::qWait(100);
+    QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, where);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), tabsBefore + 1, 10000);
+    QCOMPARE(tabs->activeBrowser()->page()->requestedUrl(), QUrl("http://127.0.0.1:9/linked"));
     QVERIFY(GetDocumentHtml(preview->browser()).contains("<p>Seen in the preview</p>"));
 }
 

@@ -107,6 +107,7 @@ private slots:
     void viewMenuAndCheckBoxesStayInStep();
     void resizeKeepsTheFieldWidthsInStep();
     void failedWriteIsShownInTheHintStrip();
+    void hintStripAndStatusShowTextsAsWritten();
     void importedSettingsSurviveTheNextClose();
     void keyRouterStopsBeforeTheBrowserTabsGo();
 };
@@ -275,6 +276,24 @@ void MainWindowTest::failedWriteIsShownInTheHintStrip()
                  window->PnlHint->text().contains("html0.txt"),
              qPrintable(window->PnlHint->text()));
     QDir().rename(folder.path().chopped(1) + "-away", folder.path());
+}
+
+void MainWindowTest::hintStripAndStatusShowTextsAsWritten()
+{
+    DataFolder folder;
+    auto window = openWindow(folder);
+    // A file name from a page and the link under the mouse, both looking like markup.
+    const QString hint("Downloaded <b>report</b>.pdf to /tmp");
+    window->showHint(hint);
+    const QString status("https://example.com/<img src=x>");
+    emit window->browserTabs()->currentStatusTextChanged(status);
+    for (QLabel *label : {window->PnlHint, window->StatusPanel1}) {
+        // Drawn as markup the tags would vanish and the text would be narrower.
+        QVERIFY2(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                 qPrintable(label->objectName()));
+    }
+    QCOMPARE(window->PnlHint->text(), hint);
+    QCOMPARE(window->StatusPanel1->text(), status);
 }
 
 void MainWindowTest::importedSettingsSurviveTheNextClose()

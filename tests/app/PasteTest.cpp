@@ -8,7 +8,9 @@
 #include "KeyRouter.h"
 #include "ListCommands.h"
 #include "Scrambler.h"
+#include "SecretClipboard.h"
 #include "SettingsFile.h"
+#include "ShortcutKeys.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
 #include "TextFile.h"
@@ -18,6 +20,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -45,10 +49,11 @@ QString formUrl()
     return QUrl::fromLocalFile(QString(QUORVEL_FIXTURES) + "/form.html").toString();
 }
 
-QVariant evaluate(TWebbrowser *browser, const QString &script)
+// In the page's own world; the content editor's surface runs only the program's scripts.
+QVariant evaluate(TWebbrowser *browser, const QString &script,
+                  ScriptWorld world = ScriptWorld::Main)
 {
-    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10),
-                                ScriptWorld::Main)
+    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10), world)
         .value_or(QVariant());
 }
 
@@ -72,9 +77,16 @@ private slots:
     void tabAndEnterStayInThePage();
     void loginPanelStoresWhatIsTyped();
     void shortcutsPauseWhileADialogShows();
+    void shortcutKeysByPlaceOnAnyLayout_data();
+    void shortcutKeysByPlaceOnAnyLayout();
+    void tabAndShiftTabWrapAtBothEndsOfThePage();
+    void secretLeavesOnlyItsOwnCopy();
+    void pastedPasswordLeavesTheClipboardAfterTenSeconds();
+    void pastedPasswordLeavesTheClipboardWhenTheProgramEnds();
 
 private:
     void focusPageField(const QString &script);
+    void pressNative(int key, quint32 evdev, Qt::KeyboardModifiers modifiers, const QString &text);
 
     QTemporaryDir m_dir;
     std::unique_ptr<TFrmMain> m_window;
@@ -111,7 +123,8 @@ void PasteTest::initTestCase()
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), QString("Submission form"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->readyState() == TWebbrowser::ReadyState::Complete, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_window->contentEditor()->designSurface(),
-                                      "document.body ? document.body.innerHTML : ''")
+                                      "document.body ? document.body.innerHTML : ''",
+                                      ScriptWorld::Application)
                                  .toString()
                                  .contains("Bold"),
                              30000);
@@ -119,7 +132,8 @@ void PasteTest::initTestCase()
 
 void PasteTest::cleanupTestCase()
 {
-    m_window->close();
+    if (m_window)
+        m_window->close();
     m_window.reset();
 }
 
@@ -163,6 +177,9 @@ void PasteTest::shortcutTable()
 
 void PasteTest::focusPageField(const QString &script)
 {
+    // A dialog of an earlier case may have taken the activation.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_browser->setFocus();
     // The page has the keyboard once the engine's own widget inside the view holds the focus.
     QTRY_VERIFY(m_browser->isAncestorOf(QApplication::focusWidget()));
@@ -347,6 +364,143 @@ void PasteTest::shortcutsPauseWhileADialogShows()
     QTRY_COMPARE(
         evaluate(m_browser, "document.getElementById('login').value").toString(),
         QString::fromStdString(m_window->workspace().websites().currentWebsite().loginName));
+}
+
+void PasteTest::pressNative(int key, quint32 evdev, Qt::KeyboardModifiers modifiers,
+                            const QString &text)
+{
+    // As the window system delivers a key: the shortcut check first, then the press and the
+    // release, each with the scan code of the key's place on the keyboard.
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY(target);
+    const quint32 scanCode = nativeScanCodeOfEvdev(evdev);
+    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, scanCode, 0, 0, text);
+    QApplication::sendEvent(target, &override);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
+    QApplication::sendEvent(target, &press);
+    QTest::qWait(20);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void PasteTest::shortcutKeysByPlaceOnAnyLayout_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<uint>("evdev");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    // Linux input codes: 2 is the "1" key, 8 the "7" key, 22 U, 17 W, 18 E, 44 the US Z place.
+    QTest::newRow("French 1 key (&)") << int(Qt::Key_Ampersand) << 2u << ctrl << "&"
+                                      << "clause 1";
+    QTest::newRow("French 7 key (è)") << int(Qt::Key_Egrave) << 8u << ctrl << "è"
+                                      << "clause 7";
+    QTest::newRow("French U") << int(Qt::Key_U) << 22u << ctrl << "u"
+                              << "<login>";
+    QTest::newRow("French W, on the US Z place") << int(Qt::Key_W) << 44u << ctrl << "w"
+                                                 << "<password>";
+    QTest::newRow("Russian U key (Г)") << 0x0413 << 22u << ctrl << "г"
+                                       << "<login>";
+    QTest::newRow("Russian W key (Ц)") << 0x0426 << 17u << ctrl << "ц"
+                                       << "<password>";
+    QTest::newRow("Russian E key (У)") << 0x0423 << 18u << ctrl << "у"
+                                       << "clause 5";
+    QTest::newRow("Ctrl+Shift+1 (!)") << int(Qt::Key_Exclam) << 2u << ctrlShift << "!"
+                                      << "clause 1";
+}
+
+void PasteTest::shortcutKeysByPlaceOnAnyLayout()
+{
+    QFETCH(int, key);
+    QFETCH(uint, evdev);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const TMyURL &site = m_window->workspace().websites().currentWebsite();
+    if (expected == "<login>")
+        expected = QString::fromStdString(site.loginName);
+    else if (expected == "<password>")
+        expected = QString::fromStdString(site.password);
+    focusPageField("document.getElementById('login').value = '';"
+                   "document.getElementById('login').focus()");
+    pressNative(key, evdev, Qt::KeyboardModifiers(modifiers), text);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(m_browser, "document.getElementById('login').value").toString(), expected, 10000);
+}
+
+void PasteTest::tabAndShiftTabWrapAtBothEndsOfThePage()
+{
+    // The form's first field is the login; its last stop is the field inside the frame.
+    focusPageField("document.getElementById('login').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(evaluate(m_browser, "document.activeElement.id").toString(), QString("frame"));
+    QVERIFY(m_browser->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(evaluate(m_browser, "document.activeElement.id").toString(), QString("login"));
+    QVERIFY(m_browser->isAncestorOf(QApplication::focusWidget()));
+
+    // And on in the page's own order from there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(evaluate(m_browser, "document.activeElement.id").toString(), QString("password"));
+}
+
+void PasteTest::secretLeavesOnlyItsOwnCopy()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    {
+        // The user copies something else before the delay ends: it stays.
+        SecretClipboard secret;
+        secret.setDelay(std::chrono::milliseconds(200));
+        secret.put("s3cret");
+        QCOMPARE(clipboard->text(), QString("s3cret"));
+        clipboard->setText("the user's own copy");
+        QTRY_VERIFY(!secret.isWatching());
+        QCOMPARE(clipboard->text(), QString("the user's own copy"));
+    }
+    QCOMPARE(clipboard->text(), QString("the user's own copy"));
+    {
+        // The same text copied by the user carries no secret marker: theirs too.
+        SecretClipboard secret;
+        secret.put("same text");
+        clipboard->setText("same text");
+    }
+    QCOMPARE(clipboard->text(), QString("same text"));
+    {
+        SecretClipboard secret;
+        secret.put("s3cret");
+    }
+    QCOMPARE(clipboard->text(), QString());
+}
+
+void PasteTest::pastedPasswordLeavesTheClipboardAfterTenSeconds()
+{
+    const QString password =
+        QString::fromStdString(m_window->workspace().websites().currentWebsite().password);
+    focusPageField("document.getElementById('login').value = '';"
+                   "document.getElementById('login').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    QElapsedTimer since;
+    since.start();
+    QTRY_COMPARE(evaluate(m_browser, "document.getElementById('login').value").toString(),
+                 password);
+    QCOMPARE(QGuiApplication::clipboard()->text(), password);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString(), 30000);
+    QVERIFY2(since.elapsed() >= 9000, qPrintable(QString::number(since.elapsed())));
+}
+
+void PasteTest::pastedPasswordLeavesTheClipboardWhenTheProgramEnds()
+{
+    focusPageField("document.getElementById('login').value = '';"
+                   "document.getElementById('login').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString::fromStdString(m_window->workspace().websites().currentWebsite().password));
+    m_window->close();
+    m_window.reset();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 }
 
 int main(int argc, char *argv[])

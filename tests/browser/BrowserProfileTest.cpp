@@ -3,11 +3,13 @@
 #include "BrowserTestSupport.h"
 #include "DownloadSaver.h"
 #include "LocalHttpServer.h"
+#include "MultipleDownloadQuestion.h"
 #include "TWebbrowser.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -33,6 +35,9 @@ private slots:
     void downloadNamesFromTheSiteStayInTheFolder();
     void aCancelledDownloadIsReportedAsNotSaved();
     void aFolderThatCannotBeMadeIsReported();
+    void severalDownloadsWithoutTheUserAreAskedAboutOnce_data();
+    void severalDownloadsWithoutTheUserAreAskedAboutOnce();
+    void aDownloadNeverFollowsALinkOutOfTheFolder();
 
 private:
     void start();
@@ -261,6 +266,76 @@ void BrowserProfileTest::aFolderThatCannotBeMadeIsReported()
     QCOMPARE(outcome.at(1).toString(),
              QStringLiteral("Could not download notes.txt: the folder %1 cannot be created.")
                  .arg(m_dir.filePath(QStringLiteral("blocker/Downloads"))));
+}
+
+void BrowserProfileTest::severalDownloadsWithoutTheUserAreAskedAboutOnce_data()
+{
+    QTest::addColumn<bool>("allow");
+    QTest::newRow("allowed") << true;
+    QTest::newRow("blocked") << false;
+}
+
+void BrowserProfileTest::severalDownloadsWithoutTheUserAreAskedAboutOnce()
+{
+    QFETCH(bool, allow);
+    for (const QByteArray name : {"one", "two", "three"}) {
+        LocalHttpServer::Response file;
+        file.head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                    "Content-Disposition: attachment; filename=\"" +
+                    name + ".bin\"\r\n";
+        file.body = name;
+        m_server.respond("/" + name, file);
+    }
+    // The page starts all three by itself once it has loaded.
+    LocalHttpServer::Response page;
+    page.body = "<title>burst</title><script>window.onload = function () {"
+                " ['one', 'two', 'three'].forEach(function (name) {"
+                "  var a = document.createElement('a'); a.href = '/' + name; a.download = '';"
+                "  document.body.appendChild(a); a.click(); }); };</script>";
+    m_server.respond("/burst", page);
+
+    QStringList asked;
+    setMultipleDownloadAsker([&](const QString &site, QWidget *) {
+        asked << site;
+        return allow;
+    });
+    const auto restore = qScopeGuard([] { setMultipleDownloadAsker({}); });
+    QSignalSpy finished(m_tabs.get(), &BrowserTabs::fileDownloadFinished);
+    QVERIFY(loadAndWait(m_tabs->firstBrowser(), m_server.url(QStringLiteral("/burst"))));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 3, 20000);
+
+    QCOMPARE(asked, QStringList{QStringLiteral("127.0.0.1")});
+    int saved = 0;
+    for (const QList<QVariant> &outcome : std::as_const(finished))
+        saved += outcome.at(0).toBool() ? 1 : 0;
+    const QStringList files =
+        QDir(m_dir.filePath(QStringLiteral("Downloads"))).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(saved, allow ? 3 : 1);
+    QCOMPARE(files.size(), saved);
+}
+
+void BrowserProfileTest::aDownloadNeverFollowsALinkOutOfTheFolder()
+{
+    const QDir downloads(m_dir.filePath(QStringLiteral("Downloads")));
+    QVERIFY(QDir().mkpath(downloads.path()));
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("outside"))));
+    // A planted link under the name the site suggests, pointing at a file not there yet.
+    const QString target = m_dir.filePath(QStringLiteral("outside/report.pdf"));
+    QVERIFY(QFile::link(target, downloads.filePath(QStringLiteral("report.pdf"))));
+    LocalHttpServer::Response report;
+    report.head = "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\n"
+                  "Content-Disposition: attachment; filename=\"report.pdf\"\r\n";
+    report.body = "the report";
+    m_server.respond("/report", report);
+
+    QList<QVariant> outcome;
+    QVERIFY(downloadFrom("/report", &outcome));
+    QVERIFY(outcome.at(0).toBool());
+    QVERIFY(!QFileInfo::exists(target));
+    QFile saved(downloads.filePath(QStringLiteral("report (1).pdf")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), report.body);
+    QVERIFY(QFileInfo(downloads.filePath(QStringLiteral("report.pdf"))).isSymLink());
 }
 
 QUORVEL_BROWSER_TEST_MAIN(BrowserProfileTest)

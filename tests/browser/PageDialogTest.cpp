@@ -1,5 +1,6 @@
 #include "BrowserTestSupport.h"
 #include "CertificateQuestion.h"
+#include "LocalHttpServer.h"
 #include "TWebbrowser.h"
 
 #include <QAbstractButton>
@@ -87,6 +88,82 @@ void rejectDialog(QWidget *dialog)
         d->reject();
 }
 
+// openssl serving the files of a temporary folder over HTTPS on the loopback interface, with
+// a self-signed certificate made for the run.
+class SelfSignedServer {
+public:
+    ~SelfSignedServer()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+
+    // False (and the test skipped or failed) when it cannot run.
+    bool start()
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty()) {
+            QTest::qSkip("openssl is not installed: no local HTTPS server", __FILE__, __LINE__);
+            return false;
+        }
+        if (!m_dir.isValid())
+            return fail("no temporary folder");
+        QProcess makeCertificate;
+        makeCertificate.setWorkingDirectory(m_dir.path());
+        makeCertificate.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                                        "key.pem", "-out", "cert.pem", "-days", "2", "-subj",
+                                        "/CN=quorvel-test.invalid"});
+        if (!makeCertificate.waitForFinished(30000) || makeCertificate.exitCode() != 0)
+            return fail("openssl could not make a certificate");
+        addFile("secret.html",
+                "<html><head><title>Behind the certificate</title></head><body>in</body></html>");
+        {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHost))
+                return fail("no free port");
+            m_port = probe.serverPort();
+        }
+        m_server.setWorkingDirectory(m_dir.path());
+        m_server.start(openssl,
+                       {"s_server", "-quiet", "-accept", QStringLiteral("127.0.0.1:%1").arg(m_port),
+                        "-cert", "cert.pem", "-key", "key.pem", "-WWW"});
+        if (!m_server.waitForStarted())
+            return fail("openssl s_server did not start");
+        const bool listening = waitUntil(
+            [&] {
+                QTcpSocket socket;
+                socket.connectToHost(QHostAddress::LocalHost, m_port);
+                return socket.waitForConnected(200);
+            },
+            std::chrono::seconds(15));
+        return listening || fail("openssl s_server does not listen");
+    }
+
+    void addFile(const QString &name, const QByteArray &content)
+    {
+        QFile file(m_dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }
+
+    int port() const { return m_port; }
+    QUrl url(const QString &name) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1/%2").arg(m_port).arg(name));
+    }
+
+private:
+    static bool fail(const char *why)
+    {
+        QTest::qFail(why, __FILE__, __LINE__);
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    int m_port = 0;
+};
+
 } // namespace
 
 // What a page's scripts and a site's certificate ask of the writer.
@@ -100,6 +177,7 @@ private slots:
     void alertShowsThePagesText();
     void confirmAndPromptAnswerThePage_data();
     void confirmAndPromptAnswerThePage();
+    void certificateQuestionsOnlyForThePageItself();
     void untrustedCertificateLoadsOnlyIfTheWriterAgrees();
 
 private:
@@ -164,50 +242,54 @@ void PageDialogTest::confirmAndPromptAnswerThePage()
     QCOMPARE(answerer.text, shownText);
 }
 
+void PageDialogTest::certificateQuestionsOnlyForThePageItself()
+{
+    // Runs before anything accepts the test certificate: every frame below meets its error.
+    SelfSignedServer server;
+    if (!server.start())
+        return;
+    server.addFile("frame.html", "<title>framed</title>inside");
+    QByteArray frames;
+    for (int i = 0; i < 4; ++i)
+        frames += "<iframe src=\"" +
+                  server.url(QStringLiteral("frame.html?%1").arg(i)).toEncoded() + "\"></iframe>";
+    server.addFile("framed.html", "<title>Framed page</title>" + frames);
+    LocalHttpServer plain;
+    LocalHttpServer::Response outer;
+    outer.body = "<title>Plain page</title>" + frames;
+    plain.respond("/outer", outer);
+
+    QList<CertificateQuestion> asked;
+    setCertificateAsker([&](const CertificateQuestion &question, QWidget *) {
+        asked.append(question);
+        return true;
+    });
+    // A page of its own with untrusted frames: they are refused without a question.
+    QVERIFY(loadAndWait(m_browser.get(), plain.url(QStringLiteral("/outer"))));
+    QTest::qWait(500);
+    QCOMPARE(asked.size(), 0);
+    QCOMPARE(m_browser->title(), QStringLiteral("Plain page"));
+
+    // The untrusted page itself is asked about, once, with its frames, also when the writer
+    // comes to it through a redirect.
+    LocalHttpServer::Response redirect;
+    redirect.head =
+        "HTTP/1.1 302 Found\r\nLocation: " + server.url(QStringLiteral("framed.html")).toEncoded() +
+        "\r\n";
+    plain.respond("/go", redirect);
+    QVERIFY(loadAndWait(m_browser.get(), plain.url(QStringLiteral("/go"))));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().url, server.url(QStringLiteral("framed.html")));
+    QCOMPARE(asked.first().site, QStringLiteral("127.0.0.1"));
+    QCOMPARE(m_browser->title(), QStringLiteral("Framed page"));
+}
+
 void PageDialogTest::untrustedCertificateLoadsOnlyIfTheWriterAgrees()
 {
-    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-    if (openssl.isEmpty())
-        QSKIP("openssl is not installed: no local HTTPS server");
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QProcess makeCertificate;
-    makeCertificate.setWorkingDirectory(dir.path());
-    makeCertificate.start(openssl,
-                          {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem",
-                           "-out", "cert.pem", "-days", "2", "-subj", "/CN=quorvel-test.invalid"});
-    QVERIFY(makeCertificate.waitForFinished(30000));
-    QCOMPARE(makeCertificate.exitCode(), 0);
-    QFile page(dir.filePath(QStringLiteral("secret.html")));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html><head><title>Behind the certificate</title></head><body>in</body></html>");
-    page.close();
-
-    int port = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    }
-    QProcess server;
-    server.setWorkingDirectory(dir.path());
-    server.start(openssl,
-                 {"s_server", "-quiet", "-accept", QStringLiteral("127.0.0.1:%1").arg(port),
-                  "-cert", "cert.pem", "-key", "key.pem", "-WWW"});
-    QVERIFY(server.waitForStarted());
-    const auto stopServer = qScopeGuard([&] {
-        server.kill();
-        server.waitForFinished();
-    });
-    QVERIFY(waitUntil(
-        [&] {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, port);
-            return socket.waitForConnected(200);
-        },
-        std::chrono::seconds(15)));
-
+    SelfSignedServer server;
+    if (!server.start())
+        return;
+    const int port = server.port();
     const QUrl url(QStringLiteral("https://127.0.0.1:%1/secret.html").arg(port));
 
     // The writer's own answer: Escape in the message box does not continue.

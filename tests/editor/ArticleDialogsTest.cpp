@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -314,7 +315,8 @@ void ArticleDialogsTest::blankNameIsRefusedAndDialogStaysOpen()
         QTest::mouseClick(dialog.BtnConfirm, Qt::LeftButton);
         QCOMPARE(m_messages, QStringList{"Please fill in an article name"});
         QVERIFY(dialog.isVisible());
-        QTRY_COMPARE(dialog.focusWidget(), dialog.EdtArticleName); // the dialog's own focus, active or not
+        QTRY_COMPARE(dialog.focusWidget(),
+                     dialog.EdtArticleName); // the dialog's own focus, active or not
         pressEscape(dialog.EdtArticleName);
     });
     QVERIFY(!dialog.OpenArticleEditor(false, true));
@@ -453,6 +455,17 @@ void ArticleDialogsTest::rowsFollowTheStore()
     QCOMPARE(dialog.shortRows[6].shortcut->text(), QString("Phrases7(Ctrl+7)"));
     QCOMPARE(dialog.detailBlocks[2].group->title(), QString("Paragraph3(Ctrl+0)"));
     QCOMPARE(dialog.detailBlocks[0].displayName->text(), QString("Paragraph1"));
+
+    // A display name that looks like markup is shown as written, in the label and its tip.
+    m_settings->writeString("softwaredefault", "ShowClauseDisplay9", "<b>Nine</b>");
+    m_store->LoadArticleClauses();
+    QLabel *label = dialog.shortRows[8].shortcut;
+    const QString caption("<b>Nine</b>(Ctrl+G)");
+    QCOMPARE(label->text(), caption);
+    QVERIFY(label->minimumSizeHint().width() >= label->fontMetrics().horizontalAdvance(caption));
+    QTextDocument tip;
+    tip.setHtml(label->toolTip());
+    QCOMPARE(tip.toPlainText(), caption);
 }
 
 void ArticleDialogsTest::wheelScrollsThirtyPixelsAndShowingScrollsToTop()

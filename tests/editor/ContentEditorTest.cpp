@@ -2,7 +2,9 @@
 #include "ContentTabWidget.h"
 #include "EngineSetup.h"
 #include "JavaScriptRunner.h"
+#include "LocalHttpServer.h"
 #include "TWebbrowser.h"
+#include "TfrmWebPagePreview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,6 +62,7 @@ private slots:
     void insertHtmlReplacesSelection();
     void everyLoadedDocumentIsEditable();
     void tabsShowTheContentShortcut();
+    void articleScriptsDoNotRunAndNothingLeavesTheArticle();
 
 private:
     QVariant inPage(const QString &script);
@@ -104,7 +107,8 @@ template <typename T> T *ContentEditorTest::child(const char *name)
 QVariant ContentEditorTest::inPage(const QString &script)
 {
     const std::optional<QVariant> result = runJavaScriptAndWait(
-        m_editor->designSurface()->page(), script, std::chrono::seconds(10), ScriptWorld::Main);
+        m_editor->designSurface()->page(), script, std::chrono::seconds(10),
+        ScriptWorld::Application); // the surface runs no page scripts; the DOM is shared
     return result ? *result : QVariant(QStringLiteral("<no answer>"));
 }
 
@@ -545,6 +549,121 @@ void ContentEditorTest::everyLoadedDocumentIsEditable()
     surface->setHtml(QStringLiteral("<p id=\"p1\">loaded some other way</p>"));
     QVERIFY(loaded.wait(10000));
     QTRY_COMPARE(inPage(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+}
+
+namespace {
+
+// An article body as an attacker would write it: a script, inline handlers, a refresh that
+// navigates, a frame, an external script, and a link. Only the image and the style sheet
+// may be fetched.
+QString hostileArticle(const test::LocalHttpServer &server)
+{
+    const auto at = [&](const char *path) {
+        return server.url(QString::fromLatin1(path)).toString();
+    };
+    return QStringLiteral(
+               "<p id=\"art\">Article text</p>"
+               "<script>document.title = 'SCRIPT-RAN'; document.body.dataset.marker = 'script';"
+               " new Image().src = '%1';</script>"
+               "<img src=\"%2\" onload=\"document.body.dataset.marker = 'handler';"
+               " new Image().src = '%3'\">"
+               "<link rel=\"stylesheet\" href=\"%4\">"
+               "<meta http-equiv=\"refresh\" content=\"0; url=%5\">"
+               "<iframe src=\"%6\"></iframe><script src=\"%7\"></script>"
+               "<p><a id=\"link\" href=\"%8\" style=\"font-size:40px\">a link</a></p>")
+        .arg(at("/script-beacon"), at("/image.png"), at("/handler-beacon"), at("/style.css"),
+             at("/away"), at("/frame"), at("/external.js"), at("/linked"));
+}
+
+QStringList requestedPaths(const test::LocalHttpServer &server)
+{
+    QStringList paths;
+    for (const auto &request : server.requests())
+        paths << QString::fromLatin1(request.path);
+    return paths;
+}
+
+QVariant inWorld(TWebbrowser *browser, const QString &script)
+{
+    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10))
+        .value_or(QVariant(QStringLiteral("<no answer>")));
+}
+
+// The article is shown, its image and style sheet were fetched, and nothing else happened.
+void checkConfined(TWebbrowser *browser, const test::LocalHttpServer &server)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(requestedPaths(server).contains(QStringLiteral("/image.png")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(requestedPaths(server).contains(QStringLiteral("/style.css")), 20000);
+    // Time for a refresh, a handler or a script to act had any of them run.
+    QTest::qWait(1500);
+    QCOMPARE(inWorld(browser, QStringLiteral("String(document.body.dataset.marker)")).toString(),
+             QStringLiteral("undefined"));
+    QVERIFY(browser->title() != QStringLiteral("SCRIPT-RAN"));
+    QCOMPARE(
+        inWorld(browser, QStringLiteral("document.getElementById('art').textContent")).toString(),
+        QStringLiteral("Article text"));
+    QVERIFY2(browser->url().scheme() != QStringLiteral("http"),
+             qPrintable(browser->url().toString()));
+    const QStringList paths = requestedPaths(server);
+    for (const char *forbidden :
+         {"/script-beacon", "/handler-beacon", "/away", "/frame", "/external.js", "/linked"})
+        QVERIFY2(!paths.contains(QString::fromLatin1(forbidden)), forbidden);
+}
+
+} // namespace
+
+void ContentEditorTest::articleScriptsDoNotRunAndNothingLeavesTheArticle()
+{
+    test::LocalHttpServer server;
+    test::LocalHttpServer::Response image;
+    image.head = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\n";
+    image.body =
+        QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+    server.respond("/image.png", image);
+    test::LocalHttpServer::Response css;
+    css.head = "HTTP/1.1 200 OK\r\nContent-Type: text/css\r\n";
+    css.body = "p { color: #123456; }";
+    server.respond("/style.css", css);
+    const QString article = hostileArticle(server);
+
+    m_editor->loadContent(article.toStdString());
+    checkConfined(m_editor->designSurface(), server);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(inPage(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+    // Saving stores the article as written, from the surface.
+    const QString saved = QString::fromStdString(m_editor->contentForSaving());
+    QVERIFY2(saved.contains(QStringLiteral("Article text")) &&
+                 saved.contains(QStringLiteral("SCRIPT-RAN")),
+             qPrintable(saved));
+
+    TfrmWebPagePreview preview;
+    preview.resize(600, 400);
+    preview.ShowHtmlPreview(article);
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    checkConfined(preview.browser(), server);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A click on the link opens nothing in the preview.
+    const QVariantList box =
+        inWorld(preview.browser(),
+                QStringLiteral("var r = document.getElementById('link')"
+                               ".getBoundingClientRect(); [r.left + 5, r.top + 5]"))
+            .toList();
+    QCOMPARE(box.size(), 2);
+    QWidget *input = preview.browser()->focusProxy();
+    QVERIFY(input);
+    const QPoint where(box.at(0).toInt(), box.at(1).toInt());
+    QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, where);
+    QTest::qWait(100);
+    QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, where);
+    QTest::qWait(1500);
+    QVERIFY(!requestedPaths(server).contains(QStringLiteral("/linked")));
+    QCOMPARE(
+        inWorld(preview.browser(), QStringLiteral("document.getElementById('art').textContent"))
+            .toString(),
+        QStringLiteral("Article text"));
 }
 
 void ContentEditorTest::tabsShowTheContentShortcut()

@@ -53,6 +53,7 @@ private slots:
     void escapeNeverConfirms_data();
     void escapeNeverConfirms();
     void cancelLeavesTheRecordAlone();
+    void pasteShortcutsDoNothingToTheFields();
     void draggingTheBackgroundMovesTheWindow();
 
 private:
@@ -209,6 +210,24 @@ void WebsiteEditorTest::cancelLeavesTheRecordAlone()
     QVERIFY(!confirmed);
     QCOMPARE(m_site.siteName, std::string("Stored"));
     QCOMPARE(m_site.url, std::string("http://stored.example/"));
+}
+
+void WebsiteEditorTest::pasteShortcutsDoNothingToTheFields()
+{
+    TFrmURLEdit &e = *m_editor;
+    m_site = {"Stored", "http://stored.example/path", "login", "pw", false};
+    openAndDrive(e, TFrmURLEdit::Mode::Edit, [&] {
+        e.EditURL->setFocus();
+        e.EditURL->setCursorPosition(7);
+        // Ctrl+U would delete the line, Ctrl+K the rest of it, Ctrl+E move to its end.
+        for (Qt::Key key : {Qt::Key_U, Qt::Key_W, Qt::Key_K, Qt::Key_E, Qt::Key_D, Qt::Key_H})
+            QTest::keyClick(e.EditURL, key, Qt::ControlModifier);
+        QCOMPARE(e.EditURL->text(), QString("http://stored.example/path"));
+        QCOMPARE(e.EditURL->cursorPosition(), 7);
+        // Other keys keep their bindings: Ctrl+A still selects all.
+        QTest::keyClick(e.EditURL, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(e.EditURL->selectedText(), QString("http://stored.example/path"));
+    });
 }
 
 void WebsiteEditorTest::draggingTheBackgroundMovesTheWindow()
