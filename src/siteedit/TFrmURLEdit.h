@@ -67,6 +67,7 @@ protected:
 private:
     void buildControls();
     void FormCreate();
+    void fitScrollBoxToBody();
 
     TMyURL &m_current;
     DialogEscapeFilter *m_escape = nullptr;
