@@ -328,6 +328,7 @@ void TFrmArticleEdit::showArticle()
         const ShortClause &clause = article.shortClauses[i - 1];
         ShortClauseRow &row = shortRows[i - 1];
         row.displayName->setText(fromBytes(clause.displayName));
+        row.displayName->home(false); // a long name shows its beginning
         row.text->setText(fromBytes(clause.text));
         const QString caption = fromBytes(shortClauseCaption(i, clause.displayName));
         row.shortcut->setText(caption);
@@ -337,6 +338,7 @@ void TFrmArticleEdit::showArticle()
         const DetailClause &clause = article.detailClauses[j - 1];
         DetailClauseBlock &block = detailBlocks[j - 1];
         block.displayName->setText(fromBytes(clause.displayName));
+        block.displayName->home(false);
         block.text->setPlainText(fromBytes(clause.text));
         // Before any article was loaded there is no name to show beside the shortcut.
         showDetailCaption(block, clause.displayName.empty()

@@ -65,7 +65,11 @@ TFrmURLEdit::TFrmURLEdit(TMyURL &currentWebsite, QWidget *parent)
 void TFrmURLEdit::fitScrollBoxToBody()
 {
     // The scroll box shows the whole body; it scrolls only on a screen too small for it.
-    PnlMain->setMinimumSize(PnlMain->widget()->minimumSizeHint());
+    // The dialog opens as large as the body would like, which a scroll box does not ask for.
+    QWidget *body = PnlMain->widget();
+    PnlMain->setMinimumSize(body->minimumSizeHint());
+    const QMargins margins = layout()->contentsMargins();
+    m_fit->setPreferredSize(body->sizeHint().grownBy(margins));
 }
 
 void TFrmURLEdit::buildControls()
@@ -136,7 +140,7 @@ void TFrmURLEdit::buildControls()
     grid->addLayout(buttons, 4, 0, 1, 3);
     PnlMain->setWidget(body);
     body->installEventFilter(this);
-    WindowFit::install(this);
+    m_fit = WindowFit::install(this);
 
     setTabOrder(EditURL, EdtSiteName);
     setTabOrder(EdtSiteName, EdtUserName);

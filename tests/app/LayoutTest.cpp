@@ -209,6 +209,10 @@ void LayoutTest::websiteEditorFitsInBothModes()
             // The whole body shows at once: its scroll box is only for a screen too small.
             if (editor->PnlMain->verticalScrollBar()->isVisible())
                 problems << QStringLiteral("the website editor scrolls");
+            // It opens wide enough for its captions, which a scroll box does not ask for.
+            for (QLabel *label : {editor->LblUserName, editor->LblPassword})
+                if (label->property("displayedText").toString() != label->text())
+                    problems << QStringLiteral("%1 opens elided").arg(describe(label));
             problems << problemsOpenedAndSmallest(dialog);
         });
         editor->OpenWebsiteEditor(mode, QStringLiteral("https://example.org/"));
