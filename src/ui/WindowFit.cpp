@@ -79,9 +79,10 @@ void WindowFit::fitSize()
         return;
     const QMargins frame = frameOf(m_window);
     const QSize room = screen->availableGeometry().size().shrunkBy(frame);
-    const QSize wanted = m_shownBefore || !m_preferred.isValid()
-                             ? (m_shownBefore ? m_window->size() : m_window->sizeHint())
-                             : m_preferred;
+    // Later showings, and a first one the program sized itself, keep the window's size.
+    QSize wanted = m_window->size();
+    if (!m_shownBefore && !m_window->testAttribute(Qt::WA_Resized))
+        wanted = m_preferred.isValid() ? m_preferred : m_window->sizeHint();
     const QSize least = m_window->minimumSize().expandedTo(m_window->minimumSizeHint());
     const QSize size = wanted.boundedTo(room).expandedTo(least).boundedTo(m_window->maximumSize());
     if (size != m_window->size() || !m_window->testAttribute(Qt::WA_Resized))

@@ -14,7 +14,8 @@ namespace quorvel {
 class WindowFit : public QObject {
     Q_OBJECT
 public:
-    // An invalid `preferred` size stands for the window's size hint.
+    // An invalid `preferred` size stands for the window's size hint. A window the program
+    // resizes before its first showing opens at that size instead, as far as the screen allows.
     static WindowFit *install(QWidget *window, QSize preferred = QSize());
 
     void setPreferredSize(QSize preferred) { m_preferred = preferred; }
