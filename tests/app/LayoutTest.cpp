@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -134,6 +135,7 @@ private slots:
     void articleEditorFitsWithLongClauseNames();
     void linkAndImageDialogsFit();
     void previewAndAboutFit();
+    void dialogsKeepTheUsersSizeWithinTheSession();
     void captionsStandAlone();
     void passwordsMaskWithAsterisks();
 
@@ -186,6 +188,7 @@ void LayoutTest::mainWindowFits()
 {
     QVERIFY(m_window->SbLocation->isVisible());
     QVERIFY(m_window->PnlLeftC->isVisible());
+    qInfo() << "Main window opened at" << m_window->size() << "least" << m_window->minimumSize();
     const QStringList problems = problemsOpenedAndSmallest(m_window.get());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     // The list column keeps its room at the window's least width.
@@ -256,6 +259,24 @@ void LayoutTest::previewAndAboutFit()
 
     problems = checkModal([&] { m_window->About1Click(); });
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+void LayoutTest::dialogsKeepTheUsersSizeWithinTheSession()
+{
+    // The user drags the frame, through the window system rather than the program.
+    TFrmURLEdit *editor = m_window->listCommands().websiteEditor();
+    QSize chosen;
+    onNextModal([&](QDialog *dialog) {
+        const QSize room = dialog->screen()->availableGeometry().size();
+        chosen = (dialog->size() + QSize(40, 30)).boundedTo(room - QSize(20, 40));
+        dialog->windowHandle()->resize(chosen);
+        QTRY_COMPARE(dialog->size(), chosen);
+    });
+    editor->OpenWebsiteEditor(TFrmURLEdit::Mode::Add);
+    QSize reopened;
+    onNextModal([&](QDialog *dialog) { reopened = dialog->size(); });
+    editor->OpenWebsiteEditor(TFrmURLEdit::Mode::Edit);
+    QCOMPARE(reopened, chosen);
 }
 
 void LayoutTest::captionsStandAlone()
