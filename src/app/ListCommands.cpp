@@ -1,6 +1,7 @@
 #include "ListCommands.h"
 
 #include "ArticleEditing.h"
+#include "FlowRowLayout.h"
 #include "InterfaceTexts.h"
 #include "StoreError.h"
 #include "TFrmMain.h"
@@ -27,11 +28,12 @@ template <typename T> T *named(T *object, const char *name)
     return object;
 }
 
-// A row of buttons placed in a layout just after the given widget.
-QHBoxLayout *rowAfter(QWidget *widget)
+// A row of buttons placed in a layout just after the given widget; where it is narrow the
+// buttons wrap onto more lines.
+QLayout *rowAfter(QWidget *widget)
 {
     auto *layout = qobject_cast<QBoxLayout *>(widget->parentWidget()->layout());
-    auto *row = new QHBoxLayout;
+    auto *row = new FlowRowLayout;
     row->setSpacing(2);
     layout->insertLayout(layout->indexOf(widget) + 1, row);
     return row;
@@ -61,14 +63,14 @@ ListCommands::ListCommands(TFrmMain &window) : QObject(&window), m_window(window
 
 void ListCommands::buildButtons()
 {
-    auto button = [this](QHBoxLayout *row, const char *caption, const char *name,
+    auto button = [this](QLayout *row, const char *caption, const char *name,
                          void (ListCommands::*command)()) {
         auto *b = named(new QPushButton(caption), name);
         connect(b, &QPushButton::clicked, this, command);
         row->addWidget(b);
         return b;
     };
-    QHBoxLayout *websiteRow = rowAfter(m_window.LtSubmitUrl);
+    QLayout *websiteRow = rowAfter(m_window.LtSubmitUrl);
     BtnAddURL = button(websiteRow, texts::addWebsite, "BtnAddURL", &ListCommands::BtnAddURLClick);
     BtnUpdateURL =
         button(websiteRow, texts::updateWebsite, "BtnUpdateURL", &ListCommands::BtnUpdateURLClick);
@@ -76,7 +78,7 @@ void ListCommands::buildButtons()
         button(websiteRow, texts::removeWebsite, "BtnDeleteURL", &ListCommands::BtnDeleteURLClick);
 
     // The same three beside the login name and password of the selected website.
-    QHBoxLayout *detailRow = rowAfter(m_window.EdtSiteArtID);
+    QLayout *detailRow = rowAfter(m_window.EdtSiteArtID);
     BtnAddUrlBtn =
         button(detailRow, texts::addWebsite, "BtnAddUrlBtn", &ListCommands::BtnAddURLClick);
     BtnUpdateASite =
@@ -84,7 +86,7 @@ void ListCommands::buildButtons()
     BtnDeleteASite =
         button(detailRow, texts::removeWebsite, "BtnDeleteASite", &ListCommands::BtnDeleteURLClick);
 
-    QHBoxLayout *articleRow = rowAfter(m_window.LbArticleName);
+    QLayout *articleRow = rowAfter(m_window.LbArticleName);
     BtnAddArticle2 =
         button(articleRow, texts::addArticle, "BtnAddArticle2", &ListCommands::BtnAddArticleClick);
     BtnUpdateArticleCont = button(articleRow, texts::updatePost, "BtnUpdateArticleCont",

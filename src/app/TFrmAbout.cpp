@@ -2,6 +2,7 @@
 
 #include "Addresses.h"
 #include "InterfaceTexts.h"
+#include "WindowFit.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -49,6 +50,7 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addWidget(m_dataFolder);
     layout->addWidget(ok, 0, Qt::AlignRight);
+    WindowFit::install(this);
 }
 
 void TFrmAbout::setDataFolder(const QString &folder, const QString &note)

@@ -98,7 +98,6 @@ void TFrmMain::FormCreate()
     setFont(QFont("Times New Roman"));
     setWindowTitle(
         QString("%1 %2").arg(texts::applicationTitle, QLocale().toString(texts::version, 'f', 1)));
-    QGuiApplication::setApplicationDisplayName(texts::applicationTitle);
     connectStores();
     m_listCommands = new ListCommands(*this);
     connectDataExchange();
@@ -415,8 +414,9 @@ void TFrmMain::compactLoginPanel()
 {
     LblIHSiteArtID->hide();
     EdtSiteArtID->hide();
-    PnlWebDetail->setFixedHeight(30);
-    SbLocation->setFixedHeight(60);
+    // The compact heights, or more where the fields wrap onto more lines.
+    PnlWebDetail->setMinimumHeight(30);
+    SbLocation->setMinimumHeight(60);
 }
 
 void TFrmMain::BtnFullScreenClick()

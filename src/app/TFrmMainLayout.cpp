@@ -1,10 +1,15 @@
 // The controls of the main window and how they are laid out.
 #include "TFrmMain.h"
 
+#include "ApplicationTitle.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
+#include "FlowRowLayout.h"
 #include "InterfaceTexts.h"
+#include "PasswordMask.h"
+#include "ShortcutCaption.h"
 #include "TWebbrowser.h"
+#include "WindowFit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +39,13 @@ template <typename T> T *named(T *object, const char *name)
     return object;
 }
 
+// The address field is never too narrow for a usual address to be read whole.
+const char *sampleAddress = "https://www.example.org/";
+constexpr int addressFieldPadding = 12;
+// The design heights of the address bar and login panels; they grow where their rows need it.
+constexpr int addressPanelHeight = 66;
+constexpr int loginFieldMinimumWidth = 90;
+
 QFrame *panel(const char *name)
 {
     auto *frame = named(new QFrame, name);
@@ -47,6 +59,7 @@ QFrame *panel(const char *name)
 void TFrmMain::buildInterface()
 {
     resize(1200, 820);
+    WindowFit::install(this, size());
     buildMenus();
 
     SplitLeft2 = named(new QSplitter(Qt::Horizontal), "SplitLeft2");
@@ -63,10 +76,15 @@ void TFrmMain::buildInterface()
     PnlHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Hints carry names from the data folder and from pages (downloaded file names).
     PnlHint->setTextFormat(Qt::PlainText);
+    // A long message wraps rather than widening the window.
+    PnlHint->setWordWrap(true);
     rightLayout->addWidget(PnlHint);
     SplitLeft2->addWidget(right);
     SplitLeft2->setStretchFactor(0, 0);
     SplitLeft2->setStretchFactor(1, 1);
+    // While shown, the list column keeps the width its controls need.
+    SplitLeft2->setCollapsible(0, false);
+    SplitLeft2->setCollapsible(1, false);
     connect(SplitLeft2, &QSplitter::splitterMoved, this,
             [this] { m_leftWidth = SplitLeft2->sizes().value(0, m_leftWidth); });
     setCentralWidget(SplitLeft2);
@@ -74,7 +92,8 @@ void TFrmMain::buildInterface()
     StatusPanel0 = named(new QLabel, "StatusPanel0");
     StatusPanel0->setFixedWidth(50);
     StatusPanel1 = named(new QLabel, "StatusPanel1");
-    StatusPanel1->setMinimumWidth(500);
+    // The page's status text may be long; it must not widen the window.
+    StatusPanel1->setMinimumWidth(50);
     StatusPanel1->setTextFormat(Qt::PlainText); // the page's own text (the link under the mouse)
     statusBar()->setObjectName("StatusBar1");
     statusBar()->addWidget(StatusPanel0);
@@ -90,7 +109,6 @@ void TFrmMain::buildInterface()
 QWidget *TFrmMain::buildLeftColumn()
 {
     PnlLeftC = panel("PnlLeftC");
-    PnlLeftC->setMinimumWidth(1); // the saved width may be narrower than the lists would like
     auto *outer = new QVBoxLayout(PnlLeftC);
     outer->setContentsMargins(0, 0, 0, 0);
     ScrollBoxLeft = named(new QWidget, "ScrollBoxLeft");
@@ -100,6 +118,8 @@ QWidget *TFrmMain::buildLeftColumn()
     auto *projectRow = new QHBoxLayout;
     projectRow->addWidget(new QLabel(tr("Project Name")));
     EdtAppTitle = named(new QLineEdit, "EdtAppTitle");
+    connect(EdtAppTitle, &QLineEdit::textChanged, this,
+            [](const QString &project) { setApplicationTitle(project.trimmed()); });
     projectRow->addWidget(EdtAppTitle);
     layout->addLayout(projectRow);
 
@@ -127,9 +147,16 @@ QWidget *TFrmMain::buildLeftColumn()
 QWidget *TFrmMain::buildAddressPanel()
 {
     PnlURL = panel("PnlURL");
-    PnlURL->setFixedHeight(66);
-    auto *row = new QHBoxLayout(PnlURL);
-    row->setContentsMargins(4, 4, 4, 4);
+    // The address row, whose stretch is the address field, over the row of view check boxes
+    // at the right: in one row the address field would be left too narrow to read.
+    auto *rows = new QVBoxLayout(PnlURL);
+    rows->setContentsMargins(4, 3, 4, 3);
+    rows->setSpacing(2);
+    auto *row = new QHBoxLayout;
+    rows->addLayout(row);
+    auto *checkRow = new QHBoxLayout;
+    checkRow->addStretch();
+    rows->addLayout(checkRow);
 
     auto toolButton = [this, row](const char *name, QStyle::StandardPixmap icon, const char *hint,
                                   void (TFrmMain::*handler)()) {
@@ -158,7 +185,9 @@ QWidget *TFrmMain::buildAddressPanel()
     EditCurURL = named(new QLineEdit, "EditCurURL");
     EditCurURL->installEventFilter(this);
     connect(EditCurURL, &QLineEdit::returnPressed, this, &TFrmMain::BtnRunClick);
-    EditCurURL->setMinimumWidth(80);
+    EditCurURL->setMinimumWidth(
+        EditCurURL->fontMetrics().horizontalAdvance(QString::fromLatin1(sampleAddress)) +
+        addressFieldPadding);
     addressLayout->addWidget(EditCurURL);
     row->addWidget(PnlURLAddress, 1);
 
@@ -179,11 +208,11 @@ QWidget *TFrmMain::buildAddressPanel()
     BtnFullScreen->setToolTip(texts::fullScreenHint);
     BtnFullScreen->hide();
 
-    auto checkBox = [this, row](const char *name, const QString &caption,
-                                void (TFrmMain::*handler)()) {
+    auto checkBox = [this, checkRow](const char *name, const QString &caption,
+                                     void (TFrmMain::*handler)()) {
         auto *box = named(new QCheckBox(caption), name);
         connect(box, &QCheckBox::toggled, this, handler);
-        row->addWidget(box);
+        checkRow->addWidget(box);
         box->hide();
         return box;
     };
@@ -199,6 +228,8 @@ QWidget *TFrmMain::buildAddressPanel()
     CbShowScriptError->hide();
     CbShowScriptError->setParent(PnlURL);
     CbShowScriptError->hide();
+    // The check boxes are hidden until the first navigation; the rows keep their room anyway.
+    PnlURL->setFixedHeight(std::max(addressPanelHeight, PnlURL->sizeHint().height()));
     return PnlURL;
 }
 
@@ -208,21 +239,33 @@ QWidget *TFrmMain::buildLoginPanel()
     auto *outer = new QVBoxLayout(SbLocation);
     outer->setContentsMargins(4, 2, 4, 2);
     PnlWebDetail = named(new QWidget, "PnlWebDetail");
-    auto *row = new QHBoxLayout(PnlWebDetail);
-    row->setContentsMargins(0, 0, 0, 0);
-    LblUser = named(new QLabel(texts::loginNameLabel), "LblUser");
+    // Each field stays with its label; where the row is narrow the groups wrap.
+    auto *row = new FlowRowLayout(PnlWebDetail);
+    row->setSpacing(6);
+    auto group = [row](std::initializer_list<QWidget *> widgets) {
+        auto *cell = new QWidget;
+        auto *cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        for (QWidget *widget : widgets)
+            cellLayout->addWidget(widget);
+        row->addWidget(cell);
+    };
+    LblUser = named(new ShortcutLabel(texts::loginNameLabel), "LblUser");
     EdtUserName = named(new QLineEdit, "EdtUserName");
-    LblIHPassword = named(new QLabel(texts::passwordLabel), "LblIHPassword");
+    LblIHPassword = named(new ShortcutLabel(texts::passwordLabel), "LblIHPassword");
     EdtPassword = named(new QLineEdit, "EdtPassword");
+    maskWithAsterisks(EdtPassword);
     CbHideChar = named(new QCheckBox(tr("Hide characters")), "CbHideChar");
     connect(CbHideChar, &QCheckBox::toggled, this, &TFrmMain::CbHideCharClick);
-    LblIHSiteArtID = named(new QLabel(texts::siteArticleIdLabel), "LblIHSiteArtID");
+    LblIHSiteArtID = named(new ShortcutLabel(texts::siteArticleIdLabel), "LblIHSiteArtID");
     EdtSiteArtID = named(new QLineEdit, "EdtSiteArtID");
-    for (QWidget *widget :
-         std::initializer_list<QWidget *>{LblUser, EdtUserName, LblIHPassword, EdtPassword,
-                                          CbHideChar, LblIHSiteArtID, EdtSiteArtID})
-        row->addWidget(widget);
-    row->addStretch();
+    for (QLineEdit *field : {EdtUserName, EdtPassword, EdtSiteArtID})
+        field->setMinimumWidth(loginFieldMinimumWidth);
+    group({LblUser, EdtUserName});
+    group({LblIHPassword, EdtPassword});
+    group({CbHideChar});
+    // The list commands put their buttons after the site article ID field.
+    group({LblIHSiteArtID, EdtSiteArtID});
     outer->addWidget(PnlWebDetail);
     return SbLocation;
 }
@@ -245,7 +288,6 @@ QWidget *TFrmMain::buildBrowserArea()
     SplitterBottom->addWidget(browserArea);
 
     GbArticleBase = panel("GbArticleBase");
-    GbArticleBase->setMinimumHeight(1); // the saved height may be lower than the editor wants
     auto *articleLayout = new QVBoxLayout(GbArticleBase);
     articleLayout->setContentsMargins(0, 0, 0, 0);
     PnlPostEditor = new ContentEditor;

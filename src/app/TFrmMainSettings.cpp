@@ -14,8 +14,11 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSplitter>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -37,7 +40,15 @@ void TFrmMain::applyArticleBaseHeight(int height)
 
 void TFrmMain::applyPanelSizes()
 {
-    int wide = std::max(SplitLeft2->width(), width());
+    // The splitters at the window's present size, which may be smaller than the screen's.
+    layout()->activate();
+    // The list column and the article panel never smaller than their controls need; the
+    // article panel leaves the browser 200 pixels of the window's present height.
+    m_leftWidth = std::max(m_leftWidth, PnlLeftC->minimumSizeHint().width());
+    const int leastArticle = GbArticleBase->minimumSizeHint().height();
+    m_articleHeight =
+        std::clamp(m_articleHeight, leastArticle, std::max(height() - 200, leastArticle));
+    int wide = isVisible() ? SplitLeft2->width() : std::max(SplitLeft2->width(), width());
     SplitLeft2->setSizes({m_leftWidth, std::max(0, wide - m_leftWidth)});
     int high = std::max(SplitterBottom->height(), height() - 150);
     SplitterBottom->setSizes({std::max(0, high - m_articleHeight), m_articleHeight});
@@ -86,8 +97,6 @@ void TFrmMain::LoadWorkspace()
         m_dialogMemory.imageAlt = settings.readString("IMG", "ALT", "");
 
         EdtAppTitle->setText(fromBytes(settings.readString(projectSection, "EdtAppTitle", "")));
-        if (!EdtAppTitle->text().trimmed().isEmpty())
-            QGuiApplication::setApplicationDisplayName(EdtAppTitle->text().trimmed());
     });
 }
 

@@ -18,7 +18,6 @@ int main(int argc, char *argv[])
     quorvel::setUpWebEngine();
     QApplication application(argc, argv);
     QApplication::setApplicationName("quorvel");
-    QApplication::setApplicationDisplayName(quorvel::texts::applicationTitle);
     // Ties the windows to the installed menu entry and icon (org.quorvel.Quorvel.desktop).
     QGuiApplication::setDesktopFileName("org.quorvel.Quorvel");
     QApplication::setWindowIcon(

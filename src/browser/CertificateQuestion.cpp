@@ -1,5 +1,7 @@
 #include "CertificateQuestion.h"
 
+#include "ApplicationTitle.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,8 +12,8 @@ namespace {
 
 bool askWithMessageBox(const CertificateQuestion &question, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                    certificateQuestionText(question), QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Warning, applicationTitle(), certificateQuestionText(question),
+                    QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("CertificateQuestion"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *continueButton = box.addButton(

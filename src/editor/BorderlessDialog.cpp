@@ -1,12 +1,16 @@
 #include "BorderlessDialog.h"
 
 #include "DialogEscapeFilter.h"
+#include "WindowFit.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -15,9 +19,9 @@ namespace quorvel {
 
 namespace {
 
-constexpr int stripHeight = 32;
 const QSize titleImageSize(222, 32);
 const QSize buttonSize(100, 32);
+constexpr int leastFieldWidth = 120;
 
 QToolButton *imageButton(QWidget *parent, const char *name, const QString &image,
                          const QString &text)
@@ -31,18 +35,46 @@ QToolButton *imageButton(QWidget *parent, const char *name, const QString &image
     button->setToolTip(text);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setCursor(Qt::PointingHandCursor);
-    button->resize(buttonSize);
+    button->setFixedSize(buttonSize);
     return button;
 }
 
+// The window's edge: without a frame of the window system, a white dialog over a white page
+// would have none. Drawn over the children, blind to the mouse.
+class Outline : public QWidget {
+public:
+    Outline(QWidget *title, QWidget *body, QWidget *parent)
+        : QWidget(parent), m_title(title), m_body(body)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRect title = m_title->geometry();
+        const QRect body = m_body->geometry();
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        const QPoint titleCorner(title.right(), body.top());
+        painter.drawPolyline(
+            QPolygon({title.topLeft(), title.topRight(), titleCorner, body.topRight(),
+                      body.bottomRight(), body.bottomLeft(), title.topLeft()}));
+    }
+
+private:
+    QWidget *m_title;
+    QWidget *m_body;
+};
+
 } // namespace
 
-BorderlessDialog::BorderlessDialog(const QSize &clientSize, const QString &titleImage,
+BorderlessDialog::BorderlessDialog(const QSize &designSize, const QString &titleImage,
                                    QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_escape(new DialogEscapeFilter(this))
 {
     setModal(true);
-    setFixedSize(clientSize);
+    WindowFit::install(this, designSize);
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::TypeWriter);
     setFont(courier);
@@ -54,11 +86,15 @@ BorderlessDialog::BorderlessDialog(const QSize &clientSize, const QString &title
     Image6 = new QLabel(this);
     Image6->setObjectName(QStringLiteral("Image6"));
     Image6->setPixmap(QPixmap(titleImage));
-    Image6->setGeometry(QRect(QPoint(0, 0), titleImageSize));
+    Image6->setFixedSize(titleImageSize);
 
     PnlMain = new QWidget(this);
     PnlMain->setObjectName(QStringLiteral("PnlMain"));
-    PnlMain->setGeometry(0, stripHeight, clientSize.width(), clientSize.height() - stripHeight);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Image6, 0, Qt::AlignLeft);
+    layout->addWidget(PnlMain, 1);
 
     BtnConfirm =
         imageButton(PnlMain, "BtnConfirm", QStringLiteral(":/editor/confirm.png"), tr("Confirm"));
@@ -67,15 +103,27 @@ BorderlessDialog::BorderlessDialog(const QSize &clientSize, const QString &title
     connect(BtnConfirm, &QToolButton::clicked, this, &BorderlessDialog::BtnConfirmClick);
     connect(BtnClose, &QToolButton::clicked, this, &BorderlessDialog::BtnCloseClick);
 
+    m_outline = new Outline(Image6, PnlMain, this);
+}
+
+QBoxLayout *BorderlessDialog::buttonRow()
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addStretch();
+    row->addWidget(BtnConfirm);
+    row->addWidget(BtnClose);
+    row->addStretch();
+    return row;
+}
+
+void BorderlessDialog::shapeWindow()
+{
     // Without a frame the visible window is the title image and the body; the rest of the
     // top strip is cut away.
     setMask(QRegion(Image6->geometry()).united(PnlMain->geometry()));
-}
-
-void BorderlessDialog::placeButtons(int left, int top)
-{
-    BtnConfirm->move(left, top);
-    BtnClose->move(left + buttonSize.width() + 4, top);
+    m_outline->setGeometry(rect());
+    m_outline->raise();
 }
 
 bool BorderlessDialog::runModal()
@@ -101,6 +149,9 @@ void BorderlessDialog::showEvent(QShowEvent *event)
 {
     m_escape->install();
     QDialog::showEvent(event);
+    // Typing goes into the first field, never to a button that Space would press.
+    if (m_firstField)
+        m_firstField->setFocus(Qt::OtherFocusReason);
 }
 
 void BorderlessDialog::hideEvent(QHideEvent *event)
@@ -108,6 +159,14 @@ void BorderlessDialog::hideEvent(QHideEvent *event)
     m_escape->remove();
     m_dragging = false;
     QDialog::hideEvent(event);
+}
+
+void BorderlessDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The layout places the strip and the body only now.
+    layout()->activate();
+    shapeWindow();
 }
 
 // Presses on the body, the title image and the strip reach here; fields keep their own.
@@ -136,22 +195,25 @@ void BorderlessDialog::mouseReleaseEvent(QMouseEvent *event)
     QDialog::mouseReleaseEvent(event);
 }
 
-QLineEdit *placedLineEdit(QWidget *parent, const char *name, int left, int top, int width)
+void limitToDesignWidth(QWidget *field, int designWidth)
+{
+    field->setMinimumWidth(std::min(leastFieldWidth, designWidth));
+    field->setMaximumWidth(designWidth);
+    field->setSizePolicy(QSizePolicy::Expanding, field->sizePolicy().verticalPolicy());
+}
+
+QLineEdit *bodyLineEdit(QWidget *parent, const char *name, int designWidth)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(left, top, width, 24);
+    limitToDesignWidth(edit, designWidth);
     return edit;
 }
 
-QLabel *fieldLabel(const QString &text, QWidget *field)
+QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, field->parentWidget());
-    const int room = std::max(0, field->x() - 12);
-    // A caption wider than the room before the field starts at the left edge instead.
-    const bool fits = label->sizeHint().width() <= room;
-    label->setAlignment((fits ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    label->setGeometry(fits ? 4 : 2, field->y(), fits ? room : field->x() - 2, field->height());
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 

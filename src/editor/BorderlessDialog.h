@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPoint>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -13,9 +14,10 @@ class DialogEscapeFilter;
 
 // What the link and image dialogs share: no window frame, a 32-pixel top strip with the
 // title image Image6 at its left and the body PnlMain below it; the window is shaped to
-// exactly these two, and pressing the mouse on them moves the window. The Confirm and
-// Close buttons show the program's own images. `confirmed` is false at every opening and
-// true only after Confirm.
+// exactly these two, outlined by a one-pixel line, and pressing the mouse on them moves the
+// window. The Confirm and Close buttons show the program's own images. `confirmed` is false
+// at every opening and true only after Confirm. The dialog opens at its designed size, or
+// smaller where the screen is, and with the keyboard focus in its first field.
 class BorderlessDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,29 +32,39 @@ public:
     void BtnCloseClick();
 
 protected:
-    BorderlessDialog(const QSize &clientSize, const QString &titleImage, QWidget *parent);
+    BorderlessDialog(const QSize &designSize, const QString &titleImage, QWidget *parent);
 
     // Shows the dialog modally with `confirmed` false; returns `confirmed`.
     bool runModal();
-    // Places the two buttons in the body.
-    void placeButtons(int left, int top);
+    // The row of the two buttons, centred, for the body's layout.
+    QBoxLayout *buttonRow();
+    // The field that has the keyboard focus whenever the dialog opens.
+    void setFirstField(QWidget *field) { m_firstField = field; }
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void shapeWindow();
+
     DialogEscapeFilter *m_escape;
+    QWidget *m_outline = nullptr;
+    QWidget *m_firstField = nullptr;
     bool m_dragging = false;
     QPoint m_dragOffset;
 };
 
-// A label right-aligned before a field of the body, on the field's line.
-QLabel *fieldLabel(const QString &text, QWidget *field);
+// A label right-aligned before a field of the body.
+QLabel *fieldLabel(const QString &text, QWidget *parent);
 
-// A one-line field of the dialog's body, placed at the given position and width.
-QLineEdit *placedLineEdit(QWidget *parent, const char *name, int left, int top, int width);
+// A one-line field of the body: as wide as designed where there is room, narrower where not.
+QLineEdit *bodyLineEdit(QWidget *parent, const char *name, int designWidth);
+
+// Lets a field of the body shrink below its designed width, never grow beyond it.
+void limitToDesignWidth(QWidget *field, int designWidth);
 
 } // namespace quorvel

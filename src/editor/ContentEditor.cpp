@@ -128,6 +128,8 @@ QWidget *ContentEditor::createTitleRow()
 {
     m_titleRow = new QWidget(this);
     m_titleRow->setFixedHeight(kTitleRowHeight);
+    // Narrower, the save button would cover the title field.
+    m_titleRow->setMinimumWidth(140 + 60 + kSaveAreaWidth + 4);
     m_titleRow->setAutoFillBackground(true);
     QPalette rowPalette = m_titleRow->palette();
     rowPalette.setColor(QPalette::Window, kPanelBackground);
@@ -176,6 +178,7 @@ QWidget *ContentEditor::createDesignPage()
     auto *page = named(new QWidget, "TsDesign");
     auto *toolbar = new QWidget(page);
     toolbar->setFixedHeight(kToolbarHeight);
+    toolbar->setMinimumWidth(334); // up to the preview button's right edge
 
     m_btnB = flatButton(toolbar, "BtnB");
     m_btnB->setText(QStringLiteral("B"));

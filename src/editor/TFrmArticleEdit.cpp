@@ -1,6 +1,7 @@
 #include "TFrmArticleEdit.h"
 #include "LocalText.h"
 
+#include "ApplicationTitle.h"
 #include "ArticleStore.h"
 #include "ArticleSurface.h"
 #include "ContentEditor.h"
@@ -9,10 +10,13 @@
 #include "HtmlDocument.h"
 #include "InterfaceTexts.h"
 #include "Markup.h"
+#include "ShortcutCaption.h"
 #include "TWebbrowser.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextDocument>
+#include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -34,11 +38,20 @@ namespace {
 
 const QColor panelBackground(0xF5, 0xFA, 0xFE);
 const QColor highlightBackground(0, 128, 0);
+const QSize designSize(984, 615);
 constexpr int nameRowHeight = 37;
 constexpr int buttonPanelHeight = 49;
 constexpr int wheelStep = 30;
-constexpr int rowPitch = 28;
-constexpr int detailLeft = 500;
+constexpr int rowSpacing = 4;
+// The least widths of the fields, as designed; wider windows give the room to the texts.
+constexpr int nameFieldWidth = 395;
+constexpr int displayNameWidth = 129;
+constexpr int shortTextWidth = 220;
+constexpr int detailNameWidth = 200;
+constexpr int detailLabelWidth = 80;
+constexpr int buttonWidth = 82;
+const QSize detailGroupSize(440, 120);
+constexpr int columnGap = 24;
 
 template <typename T> T *named(T *widget, const QString &name)
 {
@@ -76,14 +89,14 @@ TFrmArticleEdit::TFrmArticleEdit(ArticleStore &articles, const ArticleSurface &m
     setWindowTitle(tr("Article Editor"));
     m_escape->setPasteShortcutsInert(true); // its clause labels show their shortcuts
     setModal(true);
-    resize(984, 615);
+    WindowFit::install(this, designSize);
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, panelBackground);
     setPalette(background);
 
     showMessage = [this](const QString &text) {
-        QMessageBox::information(this, QGuiApplication::applicationDisplayName(), text);
+        QMessageBox::information(this, applicationTitle(), text);
     };
 
     auto *layout = new QVBoxLayout(this);
@@ -97,9 +110,16 @@ TFrmArticleEdit::TFrmArticleEdit(ArticleStore &articles, const ArticleSurface &m
     otherLayout->setContentsMargins(2, 2, 2, 2);
     SbArticleContent = named(new QScrollArea(GbOther), QStringLiteral("SbArticleContent"));
     SbArticleContent->setFrameShape(QFrame::NoFrame);
+    SbArticleContent->setWidgetResizable(true);
     auto *content = new QWidget;
     buildClauseRows(content);
     SbArticleContent->setWidget(content);
+    // Never narrower than one column of clauses: the rows scroll down, not sideways.
+    const QMargins margins = m_clauseColumns->contentsMargins();
+    SbArticleContent->setMinimumWidth(
+        std::max(m_shortColumn->minimumSize().width(), m_detailColumn->minimumSize().width()) +
+        margins.left() + margins.right() +
+        SbArticleContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
     SbArticleContent->viewport()->installEventFilter(this);
     otherLayout->addWidget(SbArticleContent);
     layout->addWidget(GbOther, 1);
@@ -116,13 +136,18 @@ TFrmArticleEdit::~TFrmArticleEdit() = default;
 void TFrmArticleEdit::buildNameRow()
 {
     SbName = named(new QWidget(this), QStringLiteral("SbName"));
-    SbName->setFixedHeight(nameRowHeight);
+    auto *row = new QHBoxLayout(SbName);
+    row->setContentsMargins(8, 4, 8, 4);
     LblArticleName = named(new QLabel(QString::fromUtf8(texts::seqName), SbName),
                            QStringLiteral("LblArticleName"));
     LblArticleName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LblArticleName->setGeometry(4, 10, 74, 18);
+    row->addWidget(LblArticleName);
     EdtArticleName = named(new QLineEdit(SbName), QStringLiteral("EdtArticleName"));
-    EdtArticleName->setGeometry(84, 7, 395, 24);
+    EdtArticleName->setMinimumWidth(nameFieldWidth / 2);
+    EdtArticleName->setMaximumWidth(nameFieldWidth);
+    row->addWidget(EdtArticleName, 1);
+    row->addStretch(1);
+    SbName->setFixedHeight(std::max(nameRowHeight, SbName->sizeHint().height()));
     EdtArticleName->installEventFilter(this);
     connect(EdtArticleName, &QLineEdit::returnPressed, this, &TFrmArticleEdit::BtnConfirmClick);
     // Kept for the settings it stands for; never shown.
@@ -132,51 +157,64 @@ void TFrmArticleEdit::buildNameRow()
 
 void TFrmArticleEdit::buildClauseRows(QWidget *content)
 {
+    // The short clauses in a grid of name, shortcut and text; the detail clauses beside them,
+    // or under them where the dialog is too narrow for both.
+    m_shortColumn = new QGridLayout;
+    m_shortColumn->setHorizontalSpacing(8);
+    m_shortColumn->setVerticalSpacing(rowSpacing);
     LblShortClauseName = named(new QLabel(QString::fromUtf8(texts::phraseNames), content),
                                QStringLiteral("LblShortClauseName"));
-    LblShortClauseName->move(16, 4);
     LblShortcut = named(new QLabel(QString::fromUtf8(texts::shortcuts), content),
                         QStringLiteral("LblShortcut"));
-    LblShortcut->move(191, 5);
     LblClauseContent = named(new QLabel(QString::fromUtf8(texts::phraseContent), content),
                              QStringLiteral("LblClauseContent"));
-    LblClauseContent->move(305, 5);
+    m_shortColumn->addWidget(LblShortClauseName, 0, 0);
+    m_shortColumn->addWidget(LblShortcut, 0, 1);
+    m_shortColumn->addWidget(LblClauseContent, 0, 2);
 
     for (int i = 1; i <= shortClauseCount; ++i) {
         ShortClauseRow &row = shortRows[i - 1];
-        const int top = rowPitch * i;
         row.displayName = named(new QLineEdit(content), numbered("EdtShortClauseName%d", i));
         row.displayName->setFont(smallFont(row.displayName));
-        row.displayName->setGeometry(10, top, 129, 24);
-        row.shortcut = named(new QLabel(content), numbered("LblShortClauseShortcut%d", i));
-        row.shortcut->setTextFormat(Qt::PlainText); // the clause's display name, as stored
-        row.shortcut->setGeometry(160, top, 120, 24);
+        row.displayName->setMinimumWidth(displayNameWidth);
+        row.shortcut =
+            named(new ShortcutLabel(QString(), content), numbered("LblShortClauseShortcut%d", i));
         row.text = named(new QLineEdit(content), numbered("EdtShortClause%d", i));
-        row.text->setGeometry(250, top, 220, 24);
+        row.text->setMinimumWidth(shortTextWidth);
+        m_shortColumn->addWidget(row.displayName, i, 0);
+        m_shortColumn->addWidget(row.shortcut, i, 1);
+        m_shortColumn->addWidget(row.text, i, 2);
         for (QLineEdit *edit : {row.displayName, row.text})
             connect(edit, &QLineEdit::returnPressed, this, &TFrmArticleEdit::BtnConfirmClick);
     }
+    m_shortColumn->setColumnStretch(2, 1);
+    m_shortColumn->setRowStretch(shortClauseCount + 1, 1);
 
-    int y = 5;
+    m_detailColumn = new QVBoxLayout;
+    m_detailColumn->setSpacing(2);
     for (int j = 1; j <= detailClauseCount; ++j) {
         DetailClauseBlock &block = detailBlocks[j - 1];
         block.label = named(new QLabel(numbered(texts::paragraphNameNumbered, j), content),
                             numbered("LblDetailClause%d", j));
         block.label->setFont(smallFont(block.label));
-        // 80 wide as designed, or up to the name field where the font needs more.
-        block.label->setGeometry(detailLeft, y,
-                                 std::clamp(block.label->sizeHint().width(), 80, 110), 20);
+        block.label->setMinimumWidth(detailLabelWidth);
         block.displayName = named(new QLineEdit(content), numbered("EdtDetailClauseName%d", j));
         block.displayName->setFont(smallFont(block.displayName));
-        block.displayName->setGeometry(detailLeft + 80 + 35, y - 3, 200, 22);
+        block.displayName->setFixedWidth(detailNameWidth);
         block.displayName->setText(numbered(texts::paragraphNameNumbered, j));
         connect(block.displayName, &QLineEdit::returnPressed, this,
                 &TFrmArticleEdit::BtnConfirmClick);
-        y += 20 + 2;
+        auto *nameRow = new QHBoxLayout;
+        nameRow->setSpacing(35 - 8);
+        nameRow->addWidget(block.label);
+        nameRow->addWidget(block.displayName);
+        nameRow->addStretch();
+        m_detailColumn->addLayout(nameRow);
+
         block.group = named(new QGroupBox(detailGroupCreationCaption(j), content),
                             numbered("GbDetailClause%d", j));
         block.group->setFont(smallFont(block.group));
-        block.group->setGeometry(detailLeft, y, 440, 120);
+        block.group->setFixedSize(detailGroupSize);
         block.text = named(new QPlainTextEdit(block.group), numbered("MmDetailClause%d", j));
         block.text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         block.text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -184,28 +222,52 @@ void TFrmArticleEdit::buildClauseRows(QWidget *content)
         auto *groupLayout = new QVBoxLayout(block.group);
         groupLayout->setContentsMargins(4, 2, 4, 4);
         groupLayout->addWidget(block.text);
-        y += 120 + 10;
+        m_detailColumn->addWidget(block.group);
+        m_detailColumn->addSpacing(8);
     }
-    content->setFixedSize(detailLeft + 440 + 10, y);
+    m_detailColumn->addStretch(1);
+
+    m_clauseColumns = new QBoxLayout(QBoxLayout::LeftToRight, content);
+    m_clauseColumns->setContentsMargins(10, 4, 10, 4);
+    m_clauseColumns->setSpacing(columnGap);
+    m_clauseColumns->addLayout(m_shortColumn, 1);
+    m_clauseColumns->addLayout(m_detailColumn, 0);
 
     for (int i = 1; i <= shortClauseCount; ++i)
         shortRows[i - 1].shortcut->setText(
             QString::fromStdString(shortClauseCaption(i, std::string())));
 }
 
+void TFrmArticleEdit::arrangeClauseColumns()
+{
+    const QMargins margins = m_clauseColumns->contentsMargins();
+    const int sideBySide = m_shortColumn->minimumSize().width() + columnGap +
+                           m_detailColumn->minimumSize().width() + margins.left() + margins.right();
+    const auto direction = SbArticleContent->viewport()->width() >= sideBySide
+                               ? QBoxLayout::LeftToRight
+                               : QBoxLayout::TopToBottom;
+    if (m_clauseColumns->direction() != direction)
+        m_clauseColumns->setDirection(direction);
+}
+
 void TFrmArticleEdit::buildButtonPanel()
 {
     auto *panel = named(new QWidget(this), QStringLiteral("PnlButtons"));
-    panel->setFixedHeight(buttonPanelHeight);
+    auto *row = new QHBoxLayout(panel);
     BtnConfirm = named(new QPushButton(tr("&Confirm"), panel), QStringLiteral("BtnConfirm"));
-    BtnConfirm->setGeometry(363, 9, 82, 25);
     BtnClose = named(new QPushButton(tr("Cl&ose"), panel), QStringLiteral("BtnClose"));
-    BtnClose->setGeometry(465, 9, 82, 25);
+    row->addStretch();
+    row->addWidget(BtnConfirm);
+    row->addSpacing(16);
+    row->addWidget(BtnClose);
+    row->addStretch();
     // Enter is handled by the fields themselves: in a detail field it breaks the line.
     for (QPushButton *button : {BtnConfirm, BtnClose}) {
         button->setAutoDefault(false);
         button->setDefault(false);
+        button->setMinimumWidth(buttonWidth);
     }
+    panel->setFixedHeight(std::max(buttonPanelHeight, panel->sizeHint().height()));
     connect(BtnConfirm, &QPushButton::clicked, this, &TFrmArticleEdit::BtnConfirmClick);
     connect(BtnClose, &QPushButton::clicked, this, &TFrmArticleEdit::BtnCloseClick);
     layout()->addWidget(panel);
@@ -267,25 +329,43 @@ void TFrmArticleEdit::showArticle()
         const ShortClause &clause = article.shortClauses[i - 1];
         ShortClauseRow &row = shortRows[i - 1];
         row.displayName->setText(fromBytes(clause.displayName));
+        row.displayName->home(false); // a long name shows its beginning
         row.text->setText(fromBytes(clause.text));
         const QString caption = fromBytes(shortClauseCaption(i, clause.displayName));
         row.shortcut->setText(caption);
-        // A tool tip guesses rich text from the text itself: a caption that looks like markup
-        // goes to it as HTML that shows the caption as written.
-        row.shortcut->setToolTip(Qt::mightBeRichText(caption)
-                                     ? Qt::convertFromPlainText(caption, Qt::WhiteSpaceNormal)
-                                     : caption);
+        row.shortcut->setToolTip(plainToolTip(caption));
     }
     for (int j = 1; j <= detailClauseCount; ++j) {
         const DetailClause &clause = article.detailClauses[j - 1];
         DetailClauseBlock &block = detailBlocks[j - 1];
         block.displayName->setText(fromBytes(clause.displayName));
+        block.displayName->home(false);
         block.text->setPlainText(fromBytes(clause.text));
         // Before any article was loaded there is no name to show beside the shortcut.
-        block.group->setTitle(clause.displayName.empty()
-                                  ? detailGroupCreationCaption(j)
-                                  : fromBytes(detailClauseCaption(j, clause.displayName)));
+        showDetailCaption(block, clause.displayName.empty()
+                                     ? detailGroupCreationCaption(j)
+                                     : fromBytes(detailClauseCaption(j, clause.displayName)));
     }
+}
+
+void TFrmArticleEdit::showDetailCaption(DetailClauseBlock &block, const QString &caption)
+{
+    // The group keeps its designed width: a long name is elided, never its shortcut.
+    QGroupBox *group = block.group;
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = caption;
+    option.textAlignment = group->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
+    const QFontMetrics metrics = group->fontMetrics();
+    const int padding = label.width() - metrics.horizontalAdvance(caption);
+    const int room = group->width() - 2 * std::max(label.left(), 0) - std::max(padding, 0);
+    const QString shown = elideKeepingShortcut(caption, metrics, room);
+    group->setTitle(shown);
+    group->setToolTip(shown == caption ? QString() : plainToolTip(caption));
 }
 
 void TFrmArticleEdit::showNewArticle()
@@ -374,6 +454,8 @@ void TFrmArticleEdit::hideEvent(QHideEvent *event)
 
 bool TFrmArticleEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == SbArticleContent->viewport() && event->type() == QEvent::Resize)
+        arrangeClauseColumns();
     if (watched == SbArticleContent->viewport() && event->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         QScrollBar *bar = SbArticleContent->verticalScrollBar();

@@ -7,7 +7,9 @@
 #include <array>
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -15,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -101,6 +104,8 @@ private:
     void buildNameRow();
     void buildClauseRows(QWidget *content);
     void buildButtonPanel();
+    void arrangeClauseColumns();
+    void showDetailCaption(DetailClauseBlock &block, const QString &caption);
     void buildBaseContent();
     // The rows and captions from CurrentArticle.
     void showArticle();
@@ -112,6 +117,9 @@ private:
     ArticleStore &m_articles;
     const ArticleSurface &m_mainEditor;
     ContentEditor *m_baseEditor = nullptr;
+    QBoxLayout *m_clauseColumns = nullptr;
+    QGridLayout *m_shortColumn = nullptr;
+    QVBoxLayout *m_detailColumn = nullptr;
     DialogEscapeFilter *m_escape = nullptr;
     int m_contentPage = 0;
     QPalette m_namePalette;

@@ -5,10 +5,19 @@
 #include "TagComposition.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace quorvel {
+
+namespace {
+
+const QSize imagePreviewSize(315, 201);
+
+} // namespace
 
 TFrmImage::TFrmImage(QWidget *parent)
     : BorderlessDialog(QSize(873, 350), QStringLiteral(":/editor/ImageTitle.png"), parent)
@@ -16,31 +25,47 @@ TFrmImage::TFrmImage(QWidget *parent)
     setObjectName(QStringLiteral("TFrmImage"));
     setWindowTitle(tr("Add Image"));
 
-    EdtIMGSRC = placedLineEdit(PnlMain, "EdtIMGSRC", 64, 24, 401);
-    EdtWidth = placedLineEdit(PnlMain, "EdtWidth", 96, 78, 121);
-    EdtHeight = placedLineEdit(PnlMain, "EdtHeight", 336, 75, 121);
-    EdtAlt = placedLineEdit(PnlMain, "EdtAlt", 88, 120, 393);
-    Edit4 = placedLineEdit(PnlMain, "Edit4", 105, 162, 329);
-    EdtPreview = placedLineEdit(PnlMain, "EdtPreview", 96, 213, 697);
+    EdtIMGSRC = bodyLineEdit(PnlMain, "EdtIMGSRC", 401);
+    EdtWidth = bodyLineEdit(PnlMain, "EdtWidth", 121);
+    EdtHeight = bodyLineEdit(PnlMain, "EdtHeight", 121);
+    EdtAlt = bodyLineEdit(PnlMain, "EdtAlt", 393);
+    Edit4 = bodyLineEdit(PnlMain, "Edit4", 329);
+    EdtPreview = bodyLineEdit(PnlMain, "EdtPreview", 697);
     WebBrowser1 = new TWebbrowser(PnlMain);
     WebBrowser1->confineToArticle(); // the tag the writer composes, drawn as in the article
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setGeometry(488, 8, 315, 201);
+    WebBrowser1->setMinimumSize(imagePreviewSize / 2);
+    WebBrowser1->setMaximumSize(imagePreviewSize);
     WebBrowser1->setFocusPolicy(Qt::NoFocus);
     WebBrowser1->navigate(QStringLiteral("about:blank"));
-    placeButtons(330, 263);
 
-    fieldLabel(tr("SRC"), EdtIMGSRC);
-    fieldLabel(tr("Width"), EdtWidth);
+    // The fields at the left with the rendered image beside them, the tag under both.
+    auto *grid = new QGridLayout(PnlMain);
+    grid->setContentsMargins(8, 8, 8, 10);
+    grid->setHorizontalSpacing(8);
+    grid->addWidget(fieldLabel(tr("SRC"), PnlMain), 0, 0);
+    grid->addWidget(EdtIMGSRC, 0, 1);
+    grid->addWidget(fieldLabel(tr("Width"), PnlMain), 1, 0);
     // "Height" stands between the two size fields.
-    auto *heightLabel = new QLabel(tr("Height"), PnlMain);
-    heightLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    heightLabel->setGeometry(EdtWidth->geometry().right() + 8, EdtHeight->y(),
-                             EdtHeight->x() - EdtWidth->geometry().right() - 16,
-                             EdtHeight->height());
-    fieldLabel(tr("Alt"), EdtAlt);
-    fieldLabel(tr("Style"), Edit4);
-    fieldLabel(tr("Preview"), EdtPreview);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(EdtWidth);
+    sizeRow->addSpacing(16);
+    sizeRow->addWidget(fieldLabel(tr("Height"), PnlMain));
+    sizeRow->addWidget(EdtHeight);
+    sizeRow->addStretch();
+    grid->addLayout(sizeRow, 1, 1);
+    grid->addWidget(fieldLabel(tr("Alt"), PnlMain), 2, 0);
+    grid->addWidget(EdtAlt, 2, 1);
+    grid->addWidget(fieldLabel(tr("Style"), PnlMain), 3, 0);
+    grid->addWidget(Edit4, 3, 1);
+    grid->addWidget(WebBrowser1, 0, 2, 4, 1);
+    grid->addWidget(fieldLabel(tr("Preview"), PnlMain), 4, 0);
+    grid->addWidget(EdtPreview, 4, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(5, 1);
+    grid->addLayout(buttonRow(), 6, 0, 1, 3);
+    setFirstField(EdtIMGSRC);
 
     for (QLineEdit *edit : {EdtIMGSRC, EdtWidth, EdtHeight, EdtAlt})
         connect(edit, &QLineEdit::textChanged, this, &TFrmImage::EdtAltChange);
@@ -69,7 +94,9 @@ void TFrmImage::EdtAltChange()
 
 bool TFrmImage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EdtIMGSRC && event->type() == QEvent::FocusOut)
+    // Leaving the field composes; the dialog closing or losing the screen's focus does not.
+    if (watched == EdtIMGSRC && event->type() == QEvent::FocusOut && isVisible() &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
         EdtAltChange();
     return BorderlessDialog::eventFilter(watched, event);
 }

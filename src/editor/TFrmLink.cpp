@@ -3,6 +3,7 @@
 #include "TagComposition.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,24 +15,35 @@ TFrmLink::TFrmLink(QWidget *parent)
     setObjectName(QStringLiteral("TFrmLink"));
     setWindowTitle(tr("Add Link"));
 
-    EdtLinkText = placedLineEdit(PnlMain, "EdtLinkText", 90, 11, 369);
-    EdtLinkURL = placedLineEdit(PnlMain, "EdtLinkURL", 90, 53, 369);
+    EdtLinkText = bodyLineEdit(PnlMain, "EdtLinkText", 369);
+    EdtLinkURL = bodyLineEdit(PnlMain, "EdtLinkURL", 369);
     CbTarget = new QComboBox(PnlMain);
     CbTarget->setObjectName(QStringLiteral("CbTarget"));
     CbTarget->addItems({QString(), QStringLiteral("_self"), QStringLiteral("_blank"),
                         QStringLiteral("_top"), QStringLiteral("_parent")});
     CbTarget->setCurrentIndex(0);
-    CbTarget->setGeometry(90, 96, 145, 24);
-    Edit3 = placedLineEdit(PnlMain, "Edit3", 90, 146, 385);
-    EdtLink = placedLineEdit(PnlMain, "EdtLink", 80, 184, 611);
+    limitToDesignWidth(CbTarget, 145);
+    Edit3 = bodyLineEdit(PnlMain, "Edit3", 385);
+    EdtLink = bodyLineEdit(PnlMain, "EdtLink", 611);
     EdtLink->setText(QStringLiteral("<a href=\"\"></a>"));
-    placeButtons(194, 223);
 
-    fieldLabel(tr("Text"), EdtLinkText);
-    fieldLabel(tr("HREF"), EdtLinkURL);
-    fieldLabel(tr("Target"), CbTarget);
-    fieldLabel(tr("Style"), Edit3);
-    fieldLabel(tr("Preview    "), EdtLink);
+    auto *grid = new QGridLayout(PnlMain);
+    grid->setContentsMargins(8, 10, 8, 10);
+    grid->setVerticalSpacing(14);
+    const std::pair<QString, QWidget *> rows[] = {{tr("Text"), EdtLinkText},
+                                                  {tr("HREF"), EdtLinkURL},
+                                                  {tr("Target"), CbTarget},
+                                                  {tr("Style"), Edit3},
+                                                  {tr("Preview    "), EdtLink}};
+    int row = 0;
+    for (const auto &[caption, field] : rows) {
+        grid->addWidget(fieldLabel(caption, PnlMain), row, 0);
+        grid->addWidget(field, row++, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
+    grid->addLayout(buttonRow(), row + 1, 0, 1, 2);
+    setFirstField(EdtLinkText);
 
     for (QLineEdit *edit : {EdtLinkText, EdtLinkURL, Edit3, EdtLink}) {
         connect(edit, &QLineEdit::textChanged, this, &TFrmLink::EdtLinkTextChange);

@@ -2,6 +2,7 @@
 
 #include "HtmlDocument.h"
 #include "TWebbrowser.h"
+#include "WindowFit.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,10 +22,14 @@ TfrmWebPagePreview::TfrmWebPagePreview(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
 
+    // 30 pixels in from the corner of the screen's free area and 100 pixels smaller than it;
+    // the frame keeps it inside that area.
     QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
-    setGeometry(30, 30, std::max(200, screenSize.width() - 100),
-                std::max(150, screenSize.height() - 100));
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size(std::max(200, free.width() - 100), std::max(150, free.height() - 100));
+    setGeometry(QRect(free.topLeft() + QPoint(30, 30), size));
+    setMinimumSize(200, 150);
+    WindowFit::install(this, size);
     m_browser->navigate(QStringLiteral("about:blank"));
 }
 

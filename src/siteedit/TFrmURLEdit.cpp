@@ -1,10 +1,14 @@
 #include "TFrmURLEdit.h"
 #include "LocalText.h"
 
+#include "ApplicationTitle.h"
 #include "BackgroundDrag.h"
 #include "DialogEscapeFilter.h"
 #include "InterfaceTexts.h"
+#include "PasswordMask.h"
+#include "ShortcutCaption.h"
 #include "SiteName.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -51,10 +55,21 @@ TFrmURLEdit::TFrmURLEdit(TMyURL &currentWebsite, QWidget *parent)
 {
     setObjectName("TFrmURLEdit");
     showMessage = [this](const QString &text) {
-        QMessageBox::information(this, QGuiApplication::applicationDisplayName(), text);
+        QMessageBox::information(this, applicationTitle(), text);
     };
     buildControls();
     FormCreate();
+    fitScrollBoxToBody();
+}
+
+void TFrmURLEdit::fitScrollBoxToBody()
+{
+    // The scroll box shows the whole body; it scrolls only on a screen too small for it.
+    // The dialog opens as large as the body would like, which a scroll box does not ask for.
+    QWidget *body = PnlMain->widget();
+    PnlMain->setMinimumSize(body->minimumSizeHint());
+    const QMargins margins = layout()->contentsMargins();
+    m_fit->setPreferredSize(body->sizeHint().grownBy(margins));
 }
 
 void TFrmURLEdit::buildControls()
@@ -78,14 +93,15 @@ void TFrmURLEdit::buildControls()
     EditURL = named(new QLineEdit, "EditURL");
     LblWebsiteName = named(new QLabel, "LblWebsiteName");
     EdtSiteName = named(new QLineEdit, "EdtSiteName");
-    LblUserName = named(new QLabel, "LblUserName");
+    LblUserName = named(new ShortcutLabel, "LblUserName");
     LblUserNameShortcut = redLabel("(Ctrl+U)", "LblUserNameShortcut");
     EdtUserName = named(new QLineEdit, "EdtUserName");
     LblCanBeNull = redLabel(texts::canBeEmpty, "LblCanBeNull");
-    LblPassword = named(new QLabel, "LblPassword");
+    LblPassword = named(new ShortcutLabel, "LblPassword");
     LblPasswordShortcut = redLabel("(Ctrl+W)", "LblPasswordShortcut");
     EdtPassword = named(new QLineEdit, "EdtPassword");
     EdtPassword->setEchoMode(QLineEdit::Password);
+    maskWithAsterisks(EdtPassword);
     LblCanBeNull2 = redLabel(texts::canBeEmpty, "LblCanBeNull2");
     for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
         edit->setMinimumWidth(320);
@@ -123,6 +139,8 @@ void TFrmURLEdit::buildControls()
     buttons->addWidget(BtnClose);
     grid->addLayout(buttons, 4, 0, 1, 3);
     PnlMain->setWidget(body);
+    body->installEventFilter(this);
+    m_fit = WindowFit::install(this);
 
     setTabOrder(EditURL, EdtSiteName);
     setTabOrder(EdtSiteName, EdtUserName);
@@ -225,7 +243,9 @@ void TFrmURLEdit::BtnCloseClick()
 
 bool TFrmURLEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EditURL && event->type() == QEvent::FocusOut) {
+    if (watched == PnlMain->widget() && event->type() == QEvent::LayoutRequest) {
+        fitScrollBoxToBody();
+    } else if (watched == EditURL && event->type() == QEvent::FocusOut) {
         EditURLExit();
     } else if (event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent *>(event)->key();

@@ -14,6 +14,7 @@ class QScrollArea;
 namespace quorvel {
 
 class DialogEscapeFilter;
+class WindowFit;
 
 // The website editor: the site name, URL, login name and password of one website. It
 // exchanges them with the caller through the current website record and reports through its
@@ -67,9 +68,11 @@ protected:
 private:
     void buildControls();
     void FormCreate();
+    void fitScrollBoxToBody();
 
     TMyURL &m_current;
     DialogEscapeFilter *m_escape = nullptr;
+    WindowFit *m_fit = nullptr;
 };
 
 } // namespace quorvel

@@ -138,11 +138,12 @@ void MainWindowTest::savedSettingsAreAppliedAndClamped_data()
 {
     QTest::addColumn<QString>("leftWidth");
     QTest::addColumn<QString>("articleHeight");
-    QTest::addColumn<int>("expectedLeft");
-    QTest::addColumn<int>("expectedArticle"); // -1: the window height minus 200
+    QTest::addColumn<int>("expectedLeft");    // -1: the least width of the list column
+    QTest::addColumn<int>("expectedArticle"); // -1: the window height minus 200, -2: the least
     QTest::newRow("defaults") << QString() << QString() << 350 << 210;
-    QTest::newRow("hex and small") << "0x10"
-                                   << "5" << 16 << 25;
+    QTest::newRow("hex and small") << "0x190"
+                                   << "5" << 400 << -2;
+    QTest::newRow("too narrow for the lists") << "16" << QString() << -1 << 210;
     QTest::newRow("garbage and huge") << "abc"
                                       << "99999" << 350 << -1;
 }
@@ -160,9 +161,17 @@ void MainWindowTest::savedSettingsAreAppliedAndClamped()
         folder.set("ArticleBaseHeight", articleHeight.toStdString());
     folder.set("CbWebsites", "1");
     auto window = openWindow(folder);
-    if (expectedArticle < 0)
+    if (expectedArticle == -1)
         expectedArticle = window->height() - 200;
-    QTRY_COMPARE(window->SplitLeft2->sizes().value(0), expectedLeft);
+    if (expectedArticle == -2)
+        expectedArticle = window->GbArticleBase->minimumSizeHint().height();
+    if (expectedLeft < 0)
+        expectedLeft = window->PnlLeftC->minimumSizeHint().width();
+    // On a screen too narrow for both, the browser side keeps the width its controls need.
+    QSplitter *split = window->SplitLeft2;
+    const int room =
+        split->width() - split->handleWidth() - split->widget(1)->minimumSizeHint().width();
+    QTRY_COMPARE(split->sizes().value(0), std::min(expectedLeft, room));
     QTRY_COMPARE(window->SplitterBottom->sizes().value(1), expectedArticle);
     window->close();
     QCOMPARE(folder.settings().readInteger("defualt", "PnlLeftCWidth", 0), expectedLeft);

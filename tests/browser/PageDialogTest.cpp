@@ -1,3 +1,4 @@
+#include "ApplicationTitle.h"
 #include "BrowserTestSupport.h"
 #include "CertificateQuestion.h"
 #include "LocalHttpServer.h"
@@ -297,7 +298,7 @@ void PageDialogTest::untrustedCertificateLoadsOnlyIfTheWriterAgrees()
         DialogAnswerer answerer([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
         QVERIFY(!loadAndWait(m_browser.get(), url));
         QCOMPARE(answerer.answered, 1);
-        QCOMPARE(answerer.windowTitle, QApplication::applicationDisplayName());
+        QCOMPARE(answerer.windowTitle, applicationTitle());
         QVERIFY2(answerer.text.contains(QStringLiteral("127.0.0.1")), qPrintable(answerer.text));
         QVERIFY2(answerer.text.contains(QStringLiteral("unsafe")), qPrintable(answerer.text));
         QVERIFY(m_browser->title() != QStringLiteral("Behind the certificate"));

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -89,6 +90,7 @@ private slots:
     void linkDialogComposesConfirmsAndRemembers();
     void linkDialogEnterConfirmsAndPreviewFieldFollowsComposition();
     void borderlessDialogsAreShapedToTitleAndBody();
+    void dialogsOpenWithTheFocusInTheirFirstField();
     void escapeAnywhereClosesOnlyWhileShowing();
     void imageDialogComposesPreviewsAndKeepsHandEdit();
 
@@ -203,20 +205,70 @@ void ArticleDialogsTest::borderlessDialogsAreShapedToTitleAndBody()
 {
     TFrmLink link;
     TFrmImage image;
-    for (BorderlessDialog *dialog :
-         {static_cast<BorderlessDialog *>(&link), static_cast<BorderlessDialog *>(&image)}) {
-        QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
-        const QRegion shape = dialog->mask();
-        QCOMPARE(dialog->Image6->geometry(), QRect(0, 0, 222, 32));
-        QVERIFY(shape.contains(QPoint(10, 10)));                   // title image
-        QVERIFY(!shape.contains(QPoint(400, 10)));                 // rest of the strip
-        QVERIFY(shape.contains(QPoint(dialog->width() - 2, 40)));  // body
-        QVERIFY(shape.contains(QPoint(10, dialog->height() - 2))); // body
-        QVERIFY(!dialog->BtnConfirm->icon().isNull());
-        QVERIFY(!dialog->BtnClose->icon().isNull());
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const std::pair<BorderlessDialog *, QSize> designs[] = {{&link, QSize(700, 322)},
+                                                            {&image, QSize(873, 350)}};
+    for (const auto &[dialog, design] : designs) {
+        whenShown(dialog, [dialog = dialog, design = design, screen] {
+            QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
+            // The designed size, or the screen's where that is smaller.
+            QCOMPARE(dialog->size(), design.boundedTo(screen));
+            const QRegion shape = dialog->mask();
+            QCOMPARE(dialog->Image6->geometry(), QRect(0, 0, 222, 32));
+            QVERIFY(shape.contains(QPoint(10, 10)));                   // title image
+            QVERIFY(!shape.contains(QPoint(400, 10)));                 // rest of the strip
+            QVERIFY(shape.contains(QPoint(dialog->width() - 2, 40)));  // body
+            QVERIFY(shape.contains(QPoint(10, dialog->height() - 2))); // body
+            QVERIFY(!dialog->BtnConfirm->icon().isNull());
+            QVERIFY(!dialog->BtnClose->icon().isNull());
+            // A one-pixel edge in the palette's mid colour, so a white dialog shows over a
+            // white page.
+            const QImage picture = dialog->grab().toImage();
+            const QRgb mid = dialog->palette().color(QPalette::Mid).rgb();
+            const int right = dialog->width() - 1;
+            const int bottom = dialog->height() - 1;
+            for (const QPoint &edge : {QPoint(100, 0), QPoint(0, 100), QPoint(221, 16),
+                                       QPoint(right, 100), QPoint(300, bottom), QPoint(300, 32)})
+                QCOMPARE(picture.pixel(edge), mid);
+            QCOMPARE(picture.pixel(QPoint(right - 1, 100)), QColor(Qt::white).rgb());
+            dialog->reject();
+        });
+        dialog->exec();
     }
-    QCOMPARE(link.size(), QSize(700, 322));
-    QCOMPARE(image.size(), QSize(873, 350));
+}
+
+void ArticleDialogsTest::dialogsOpenWithTheFocusInTheirFirstField()
+{
+    // Typing goes into the first field; Space types a blank there instead of pressing a
+    // button; Enter in a link field confirms.
+    TFrmLink link;
+    LinkMemory memory{"text", "url"};
+    whenShown(&link, [&] {
+        QCOMPARE(link.focusWidget(), link.EdtLinkText);
+        QTest::keyClick(link.focusWidget(), Qt::Key_Space);
+        QVERIFY(link.isVisible());
+        QVERIFY(link.EdtLinkText->text().endsWith(' '));
+        QTest::keyClick(link.focusWidget(), Qt::Key_Return);
+    });
+    QVERIFY(link.OpenLinkDialog(memory));
+    QVERIFY(QString::fromStdString(memory.text).endsWith(' '));
+    // Every opening, not only the first.
+    whenShown(&link, [&] {
+        QCOMPARE(link.focusWidget(), link.EdtLinkText);
+        QTest::keyClick(link.focusWidget(), Qt::Key_Enter);
+    });
+    QVERIFY(link.OpenLinkDialog(memory));
+
+    TFrmImage image;
+    ImageMemory pictures{"pic.png", ""};
+    whenShown(&image, [&] {
+        QCOMPARE(image.focusWidget(), image.EdtIMGSRC);
+        QTest::keyClick(image.focusWidget(), Qt::Key_Space);
+        QVERIFY(image.isVisible());
+        QVERIFY(image.EdtIMGSRC->text().endsWith(' '));
+        pressEscape(image.focusWidget());
+    });
+    QVERIFY(!image.OpenImageDialog(pictures));
 }
 
 void ArticleDialogsTest::escapeAnywhereClosesOnlyWhileShowing()
@@ -439,10 +491,27 @@ void ArticleDialogsTest::rowsFollowTheStore()
     QCOMPARE(dialog.shortRows[0].shortcut->text(), QString("(Ctrl+1)"));
     QCOMPARE(dialog.shortRows[14].shortcut->text(), QString("(Ctrl+N)"));
     QCOMPARE(dialog.detailBlocks[1].group->title(), QString("paragraph name 2( Shortcut Ctrl+9)"));
-    QCOMPARE(dialog.detailBlocks[2].label->pos(), QPoint(500, 309));
-    QCOMPARE(dialog.detailBlocks[2].group->geometry(), QRect(500, 331, 440, 120));
-    QCOMPARE(dialog.detailBlocks[0].displayName->geometry(), QRect(615, 2, 200, 22));
-    QCOMPARE(dialog.shortRows[14].text->geometry(), QRect(250, 420, 220, 24));
+    // Each row reads name, shortcut, text; the rows and the detail blocks stand in order.
+    dialog.show();
+    QTRY_VERIFY(dialog.shortRows[14].text->y() > dialog.shortRows[0].text->y());
+    for (int i = 0; i < 15; ++i) {
+        const auto &row = dialog.shortRows[i];
+        QVERIFY(row.displayName->geometry().right() < row.shortcut->x());
+        QVERIFY(row.shortcut->geometry().right() < row.text->x());
+        QVERIFY(row.text->width() >= 220);
+        if (i > 0)
+            QVERIFY(row.text->y() > dialog.shortRows[i - 1].text->geometry().bottom());
+    }
+    for (int j = 0; j < 3; ++j) {
+        const auto &block = dialog.detailBlocks[j];
+        QCOMPARE(block.group->size(), QSize(440, 120));
+        QCOMPARE(block.displayName->width(), 200);
+        QVERIFY(block.label->geometry().bottom() < block.group->y());
+        QVERIFY(block.label->geometry().right() < block.displayName->x());
+        if (j > 0)
+            QVERIFY(block.label->y() > dialog.detailBlocks[j - 1].group->geometry().bottom());
+    }
+    dialog.hide();
 
     // The scratch article's clauses, loaded by the store.
     m_settings->writeString("softwaredefault", "ShowClause5", "from the store");
