@@ -1,7 +1,9 @@
 #include "ListCommands.h"
 
 #include "ArticleEditing.h"
+#include "FormFieldStore.h"
 #include "InterfaceTexts.h"
+#include "RememberedFieldsView.h"
 #include "StoreError.h"
 #include "TFrmMain.h"
 #include "TFrmURLEdit.h"
@@ -216,9 +218,13 @@ void ListCommands::BtnUpdateURLClick()
             return;
         showLists();
         websites.currentWebsite().siteName = websites.names()->name(index);
+        FormFieldStore fields(m_window.workspace().settings());
+        RememberedFieldsView *remembered = websiteEditor()->PnlRememberedFields;
+        remembered->setRecords(fields.records(index));
         if (!websiteEditor()->OpenWebsiteEditor(TFrmURLEdit::Mode::Edit))
             return;
         websites.CommitWebsite(true);
+        fields.forget(index, remembered->forgotten());
         m_window.LtSubmitUrl->setFocus();
     });
 }

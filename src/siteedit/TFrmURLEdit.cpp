@@ -4,6 +4,7 @@
 #include "BackgroundDrag.h"
 #include "DialogEscapeFilter.h"
 #include "InterfaceTexts.h"
+#include "RememberedFieldsView.h"
 #include "SiteName.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -117,11 +119,14 @@ void TFrmURLEdit::buildControls()
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    PnlRememberedFields = new RememberedFieldsView;
+    grid->addWidget(PnlRememberedFields, 4, 0, 1, 3);
+
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnConfirm);
     buttons->addWidget(BtnClose);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(buttons, 5, 0, 1, 3);
     PnlMain->setWidget(body);
 
     setTabOrder(EditURL, EdtSiteName);
@@ -129,6 +134,8 @@ void TFrmURLEdit::buildControls()
     setTabOrder(EdtUserName, EdtPassword);
     setTabOrder(EdtPassword, BtnConfirm);
     setTabOrder(BtnConfirm, BtnClose);
+    setTabOrder(BtnClose, PnlRememberedFields->LvRememberedFields);
+    setTabOrder(PnlRememberedFields->LvRememberedFields, PnlRememberedFields->BtnForgetField);
     EditURL->setFocus();
 
     connect(BtnConfirm, &QPushButton::clicked, this, &TFrmURLEdit::BtnConfirmClick);
@@ -175,7 +182,10 @@ bool TFrmURLEdit::OpenWebsiteEditor(Mode mode, const QString &url)
             EditURL->setText(fromBytes(m_current.url));
             EdtUserName->setText(fromBytes(m_current.loginName));
             EdtPassword->setText(fromBytes(m_current.password));
+            PnlRememberedFields->show();
         } else {
+            PnlRememberedFields->setRecords({});
+            PnlRememberedFields->hide();
             setWindowTitle(texts::addUrl);
             for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
                 edit->clear();

@@ -17,12 +17,19 @@ constexpr const char *keyPassword = "JMPassword";
 constexpr const char *keyLegacyPassword = "Password";
 // Tells a missing password key from an empty one.
 constexpr const char *noValue = "rudovod_no_val";
-// Everything stored per website, the legacy password included.
-constexpr const char *websiteKeys[] = {keyUrl, keyUser, keyPassword, keyLegacyPassword};
 
 std::string sectionOf(int index)
 {
     return std::to_string(index);
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
 }
 
 } // namespace
@@ -102,6 +109,12 @@ void WebsiteStore::CommitWebsite(bool update)
 
     std::string section = sectionOf(index);
     SettingsFile::Batch batch(m_settings);
+    // A new website starts from an empty section: a section beyond the end of the list may
+    // still hold what a removed website kept there.
+    if (!update) {
+        for (const std::string &key : m_settings.keyNames(section))
+            m_settings.deleteKey(section, key);
+    }
     m_settings.writeString(section, keyUrl, m_current.url);
     m_settings.writeString(section, keyUser, m_current.loginName);
     m_settings.writeString(section, keyPassword, ScrambleText(m_current.password));
@@ -114,9 +127,27 @@ void WebsiteStore::CommitWebsite(bool update)
 void WebsiteStore::moveWebsite(int from, int to)
 {
     std::string source = sectionOf(from);
-    std::string target = sectionOf(to);
-    for (const char *key : websiteKeys)
-        m_settings.copyKey(source, key, target, key);
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (std::string &key : m_settings.keyNames(source)) {
+        std::string stored = m_settings.storedValue(source, key).value_or("");
+        keys.emplace_back(std::move(key), std::move(stored));
+    }
+    replaceSectionKeys(sectionOf(to), keys);
+}
+
+void WebsiteStore::replaceSectionKeys(const std::string &section,
+                                      const std::vector<std::pair<std::string, std::string>> &keys)
+{
+    std::vector<std::string> kept;
+    for (const auto &key : keys)
+        kept.push_back(lowerCase(key.first));
+    std::sort(kept.begin(), kept.end());
+    for (const std::string &key : m_settings.keyNames(section)) {
+        if (!std::binary_search(kept.begin(), kept.end(), lowerCase(key)))
+            m_settings.deleteKey(section, key);
+    }
+    for (const auto &[key, stored] : keys)
+        m_settings.restoreStoredValue(section, key, stored);
 }
 
 void WebsiteStore::RemoveSelectedWebsites()
@@ -165,8 +196,11 @@ std::vector<StoredWebsite> WebsiteStore::storedSelectedWebsites() const
         if (row >= m_names.count())
             continue;
         StoredWebsite website{row, m_names.name(row), {}};
-        for (const char *key : websiteKeys)
-            website.values.push_back(m_settings.storedValue(sectionOf(row), key));
+        std::string section = sectionOf(row);
+        for (std::string &key : m_settings.keyNames(section)) {
+            std::string value = m_settings.storedValue(section, key).value_or("");
+            website.keys.emplace_back(std::move(key), std::move(value));
+        }
         stored.push_back(std::move(website));
     }
     return stored;
@@ -180,8 +214,7 @@ void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
     for (size_t i = 0; i < removed.size(); ++i) {
         const StoredWebsite &website = removed[i];
         bool ascending = i == 0 || removed[i - 1].position < website.position;
-        if (website.position < 0 || website.position >= total || !ascending ||
-            website.values.size() != std::size(websiteKeys))
+        if (website.position < 0 || website.position >= total || !ascending)
             return;
     }
 
@@ -205,11 +238,8 @@ void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
         if (target[static_cast<size_t>(row)] != row)
             moveWebsite(row, target[static_cast<size_t>(row)]);
     }
-    for (const StoredWebsite &website : removed) {
-        for (size_t k = 0; k < std::size(websiteKeys); ++k)
-            m_settings.restoreStoredValue(sectionOf(website.position), websiteKeys[k],
-                                          website.values[k]);
-    }
+    for (const StoredWebsite &website : removed)
+        replaceSectionKeys(sectionOf(website.position), website.keys);
     batch.commit();
 
     SaveListToFile(names, namesFilePath());

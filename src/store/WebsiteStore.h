@@ -8,23 +8,26 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
 
 class SettingsFile;
 
-// One website as the data folder holds it: its name and the stored form of each of its
-// keys (missing keys as nothing), at the list position it had.
+// One website as the data folder holds it: its name and every key of its settings section
+// (name and stored form), at the list position it had.
 struct StoredWebsite {
     int position = -1;
     std::string name;
-    std::vector<std::optional<std::string>> values;
+    std::vector<std::pair<std::string, std::string>> keys;
 };
 
 // The Website List: the site names in the names file "SDUrl.txt", and per list position N
 // the URL, login name and scrambled password in section N of the settings file. A website's
 // list position is its key, so removing websites moves the data of every later one down.
+// Every key of section N belongs to website N (other parts of the program keep their own
+// per-website data there): moves, removals, undo and new websites handle whole sections.
 //
 // Operations that fail to write throw StoreError; what they wrote before stands.
 class WebsiteStore : public QObject {
@@ -69,6 +72,9 @@ signals:
 private:
     std::string readPassword(const std::string &section);
     void moveWebsite(int from, int to);
+    // Makes the section hold exactly these keys.
+    void replaceSectionKeys(const std::string &section,
+                            const std::vector<std::pair<std::string, std::string>> &keys);
 
     SettingsFile &m_settings;
     std::string m_dataFolder;

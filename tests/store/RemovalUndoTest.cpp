@@ -113,10 +113,12 @@ TEST_F(RemovalUndoTest, WebsitesThatNoLongerFitAreRefused)
 {
     SaveListToFile({"a", "b"}, folder.file("SDUrl.txt"));
     WebsiteStore &store = open().websites();
-    StoredWebsite beyond{5, "x", std::vector<std::optional<std::string>>(4)};
-    StoredWebsite incomplete{0, "y", {}};
-    for (const StoredWebsite &website : {beyond, incomplete}) {
-        store.restoreWebsites({website});
+    StoredWebsite beyond{5, "x", {{"url", "http://x.example/"}}};
+    StoredWebsite first{0, "y", {}};
+    StoredWebsite second{1, "z", {}};
+    for (const std::vector<StoredWebsite> &websites :
+         {std::vector<StoredWebsite>{beyond}, std::vector<StoredWebsite>{second, first}}) {
+        store.restoreWebsites(websites);
         EXPECT_EQ(store.names()->names(), (Lines{"a", "b"}));
         EXPECT_EQ(loadLines(folder.file("SDUrl.txt")), (Lines{"a", "b"}));
     }
