@@ -1,6 +1,7 @@
 // Runs the data layer at scale and prints one figure a line: "name value unit".
 // "quorvel-bench soak" runs the soak instead: about 2,000 commands through the main window,
 // several minutes.
+#include "FillBench.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SoakBench.h"
@@ -155,5 +156,6 @@ int main(int argc, char *argv[])
 
     runExchangeBench();
     runStartupBenchmarks();
+    runFillBenchmark();
     return 0;
 }
