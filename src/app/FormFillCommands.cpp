@@ -139,10 +139,11 @@ void FormFillCommands::pasteValue(const FillValue &value)
 
 void FormFillCommands::pasteAndRemember(const FillValue &value)
 {
-    QPointer<QWidget> target = QApplication::focusWidget();
-    pasteValue(value);
-    if (target && !m_filler.isRunning())
+    // The page is asked which field has the focus before the paste lets events run, so a key
+    // typed meanwhile cannot move it elsewhere first; the answer arrives during the paste.
+    if (QWidget *target = QApplication::focusWidget(); target && !m_filler.isRunning())
         remember(value, target);
+    pasteValue(value);
 }
 
 void FormFillCommands::remember(const FillValue &value, QWidget *target)

@@ -50,7 +50,7 @@ signals:
 
 private:
     void buildControls();
-    // Runs the paste command of the value and remembers the page field it went into.
+    // Runs the paste command of the value and remembers the page field it goes into.
     void pasteAndRemember(const FillValue &value);
     void remember(const FillValue &value, QWidget *target);
     void pasteValue(const FillValue &value);
