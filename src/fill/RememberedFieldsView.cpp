@@ -38,19 +38,23 @@ RememberedFieldsView::RememberedFieldsView(QWidget *parent) : QWidget(parent)
     LvRememberedFields->setHeaderLabels({tr("Page"), tr("Field"), tr("Value")});
     LvRememberedFields->setRootIsDecorated(false);
     LvRememberedFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LvRememberedFields->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Long page addresses are shortened in the middle rather than widening the dialog.
+    LvRememberedFields->setTextElideMode(Qt::ElideMiddle);
+    LvRememberedFields->header()->setStretchLastSection(true);
+    LvRememberedFields->setColumnWidth(0, 180);
+    LvRememberedFields->setColumnWidth(1, 110);
     LvRememberedFields->setMinimumHeight(90);
     LvRememberedFields->installEventFilter(this);
     caption->setBuddy(LvRememberedFields);
     layout->addWidget(LvRememberedFields);
 
     auto *row = new QHBoxLayout;
-    row->addStretch();
     BtnForgetField = new QPushButton(tr("Forget field"));
     BtnForgetField->setObjectName("BtnForgetField");
     BtnForgetField->setAutoDefault(false);
     BtnForgetField->setEnabled(false);
     row->addWidget(BtnForgetField);
+    row->addStretch();
     layout->addLayout(row);
 
     connect(BtnForgetField, &QPushButton::clicked, this,
