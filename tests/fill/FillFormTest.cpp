@@ -272,8 +272,18 @@ void FillFormTest::pastesTeachTheFormsAndF4FillsThemAfterAReload()
 
     openPage("article.html");
     spoilFields();
+    // Every field filled is marked for a moment, and left as it was afterwards.
+    evaluate("window.marked = new Set();"
+             "new MutationObserver(changes => { for (const c of changes)"
+             "  if (c.target.style.outline.includes('solid'))"
+             "    window.marked.add(c.target.id || c.target.className); })"
+             ".observe(document, {attributes: true, attributeFilter: ['style'], subtree: true})");
     QCOMPARE(fillWithF4(), QString("Filled 5 of 5 remembered fields"));
     expectArticleFilled();
+    QCOMPARE(evaluate("Array.from(window.marked).sort().join(' ')").toString(),
+             QString("author editor_ifr kw post_title summary"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate("document.querySelectorAll('[style*=outline]').length").toInt(), 0, 10000);
 
     // The login page, filled from the button beside "Add to Website list".
     openPage("login.html");
