@@ -362,6 +362,20 @@ void FillFormTest::fieldsTravelWithExportAndImport()
 
 void FillFormTest::websiteEditorListsAndForgetsFields()
 {
+    // Forgetting and then cancelling forgets nothing.
+    QTimer::singleShot(300, [&] {
+        auto *editor = qobject_cast<TFrmURLEdit *>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        QTreeWidget *list = editor->PnlRememberedFields->LvRememberedFields;
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(list->topLevelItemCount(), 6);
+        editor->BtnClose->click();
+    });
+    m_window->listCommands().BtnUpdateURLClick();
+    QCOMPARE(recordsOf(1).size(), size_t(7));
+
     int rows = -1;
     QStringList labels;
     QTimer::singleShot(300, [&] {
