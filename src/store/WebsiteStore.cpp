@@ -126,13 +126,18 @@ void WebsiteStore::CommitWebsite(bool update)
 
 void WebsiteStore::moveWebsite(int from, int to)
 {
-    std::string source = sectionOf(from);
+    replaceSectionKeys(sectionOf(to), storedKeys(sectionOf(from)));
+}
+
+std::vector<std::pair<std::string, std::string>>
+WebsiteStore::storedKeys(const std::string &section) const
+{
     std::vector<std::pair<std::string, std::string>> keys;
-    for (std::string &key : m_settings.keyNames(source)) {
-        std::string stored = m_settings.storedValue(source, key).value_or("");
+    for (std::string &key : m_settings.keyNames(section)) {
+        std::string stored = m_settings.storedValue(section, key).value_or("");
         keys.emplace_back(std::move(key), std::move(stored));
     }
-    replaceSectionKeys(sectionOf(to), keys);
+    return keys;
 }
 
 void WebsiteStore::replaceSectionKeys(const std::string &section,
@@ -195,13 +200,7 @@ std::vector<StoredWebsite> WebsiteStore::storedSelectedWebsites() const
     for (int row : m_selection.selectedRowsAscending()) {
         if (row >= m_names.count())
             continue;
-        StoredWebsite website{row, m_names.name(row), {}};
-        std::string section = sectionOf(row);
-        for (std::string &key : m_settings.keyNames(section)) {
-            std::string value = m_settings.storedValue(section, key).value_or("");
-            website.keys.emplace_back(std::move(key), std::move(value));
-        }
-        stored.push_back(std::move(website));
+        stored.push_back({row, m_names.name(row), storedKeys(sectionOf(row))});
     }
     return stored;
 }

@@ -72,6 +72,8 @@ signals:
 private:
     std::string readPassword(const std::string &section);
     void moveWebsite(int from, int to);
+    // Every key of the section with its value as stored.
+    std::vector<std::pair<std::string, std::string>> storedKeys(const std::string &section) const;
     // Makes the section hold exactly these keys.
     void replaceSectionKeys(const std::string &section,
                             const std::vector<std::pair<std::string, std::string>> &keys);
