@@ -48,8 +48,11 @@ void FormFillCommands::buildControls()
     BtnFillForm->setFocusPolicy(Qt::NoFocus);
     connect(BtnFillForm, &QPushButton::clicked, this, &FormFillCommands::BtnFillFormClick);
     QWidget *beside = m_window.BtnSaveAsNewWebsite;
-    if (auto *row = qobject_cast<QBoxLayout *>(beside->parentWidget()->layout()))
+    QLayout *layout = beside->parentWidget()->layout();
+    if (auto *row = qobject_cast<QBoxLayout *>(layout))
         row->insertWidget(row->indexOf(beside) + 1, BtnFillForm);
+    else if (layout)
+        layout->addWidget(BtnFillForm);
 
     MnFillForm = new QAction(texts::fillForm, m_window.MnFile);
     MnFillForm->setObjectName("MnFillForm");
