@@ -2,6 +2,7 @@
 // "quorvel-bench soak" runs the soak instead: about 2,000 commands through the main window,
 // several minutes.
 #include "AtomicFile.h"
+#include "FillBench.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SoakBench.h"
@@ -239,5 +240,6 @@ int main(int argc, char *argv[])
 
     runExchangeBench();
     runStartupBenchmarks();
+    runFillBenchmark();
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include "ArticleEditing.h"
 #include "FlowRowLayout.h"
+#include "FormFieldStore.h"
 #include "InterfaceTexts.h"
+#include "RememberedFieldsView.h"
 #include "StoreError.h"
 #include "TFrmMain.h"
 #include "TFrmURLEdit.h"
@@ -218,9 +220,13 @@ void ListCommands::BtnUpdateURLClick()
             return;
         showLists();
         websites.currentWebsite().siteName = websites.names()->name(index);
+        FormFieldStore fields(m_window.workspace().settings());
+        RememberedFieldsView *remembered = websiteEditor()->PnlRememberedFields;
+        remembered->setRecords(fields.records(index));
         if (!websiteEditor()->OpenWebsiteEditor(TFrmURLEdit::Mode::Edit))
             return;
         websites.CommitWebsite(true);
+        fields.forget(index, remembered->forgotten());
         m_window.LtSubmitUrl->setFocus();
     });
 }

@@ -9,6 +9,7 @@
 #include "DataFolderLocation.h"
 #include "DownloadNames.h"
 #include "EventFilterSlot.h"
+#include "FormFillCommands.h"
 #include "InterfaceTexts.h"
 #include "KeyRouter.h"
 #include "ListCommands.h"
@@ -103,7 +104,8 @@ void TFrmMain::FormCreate()
     connectDataExchange();
 
     m_pasteCommands = std::make_unique<PasteCommands>(*this);
-    m_keyRouter = new KeyRouter(PageControl, m_pasteCommands.get(), this);
+    m_formFill = new FormFillCommands(*this, *m_pasteCommands);
+    m_keyRouter = new KeyRouter(PageControl, m_formFill, this);
     m_loginPanel = new LoginPanel(*this);
     try {
         m_loginPanel->skipNextLoginNameSave();
@@ -331,6 +333,11 @@ void TFrmMain::BtnTranslateClick()
 void TFrmMain::BtnSaveAsNewWebsiteClick()
 {
     m_listCommands->BtnSaveAsNewWebsiteClick();
+}
+
+void TFrmMain::BtnFillFormClick()
+{
+    m_formFill->BtnFillFormClick();
 }
 
 void TFrmMain::connectBrowserTabs()

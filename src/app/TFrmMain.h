@@ -24,6 +24,7 @@ namespace quorvel {
 
 class ArticleEditing;
 class DataExchange;
+class FormFillCommands;
 class BrowserTabs;
 class KeyRouter;
 class LoginPanel;
@@ -83,6 +84,8 @@ public:
     // The add, update and remove commands of the two lists.
     ListCommands &listCommands() { return *m_listCommands; }
     DataExchange &dataExchange();
+    // Remembered form fields and "Fill form".
+    FormFillCommands &formFill() { return *m_formFill; }
 
     void LoadWorkspace();
     // Loads everything anew from the data folder, as at start, after its files were replaced
@@ -115,6 +118,7 @@ public:
     void ToolBtnStopClick();
     void BtnTranslateClick();
     void BtnSaveAsNewWebsiteClick();
+    void BtnFillFormClick();
     void BtnHelpClick();
     void About1Click();
     void OpenApplicationPath1Click();
@@ -214,6 +218,7 @@ private:
     TFrmAbout *m_about = nullptr;
     ArticleEditing *m_articleEditing = nullptr;
     std::unique_ptr<PasteCommands> m_pasteCommands;
+    FormFillCommands *m_formFill = nullptr;
     KeyRouter *m_keyRouter = nullptr;
     LoginPanel *m_loginPanel = nullptr;
     DialogMemory m_dialogMemory;

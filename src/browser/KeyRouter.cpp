@@ -36,6 +36,9 @@ Shortcut shortcutForKey(int key, Qt::KeyboardModifiers modifiers)
     using Command = Shortcut::Command;
     if (key == Qt::Key_F11)
         return {Command::FullScreen};
+    if (key == Qt::Key_F4 && !modifiers.testFlag(Qt::ControlModifier) &&
+        !modifiers.testFlag(Qt::AltModifier))
+        return {Command::FillForm};
     if (!modifiers.testFlag(Qt::ControlModifier))
         return {};
     bool mainKeyboard = !modifiers.testFlag(Qt::KeypadModifier);
@@ -119,6 +122,9 @@ bool KeyRouter::run(const Shortcut &shortcut)
         break;
     case Command::FullScreen:
         m_commands->toggleFullScreen();
+        break;
+    case Command::FillForm:
+        m_commands->fillForm();
         break;
     }
     return true;

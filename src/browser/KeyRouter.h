@@ -17,9 +17,10 @@ class ShortcutCommands;
 //
 // Shortcuts: Ctrl+1..4, 6, 7 short clauses 1..4, 6, 7; Ctrl+E clause 5; Ctrl+D, G, H, I, J,
 // K, L, N clauses 8..15; Ctrl+8, 9, 0 detail clauses 1..3; Ctrl+U login name; Ctrl+W
-// password; Ctrl+O site article ID; Ctrl+F1 title; Ctrl+F2 body. Only the digits of the
-// main keyboard count; Shift and Alt are not looked at; Ctrl+5 is left alone. Keys are
-// recognised by their place on the keyboard, whatever the layout (ShortcutKeys.h).
+// password; Ctrl+O site article ID; Ctrl+F1 title; Ctrl+F2 body; F4 (without Ctrl or Alt)
+// fills the page's remembered form fields. Only the digits of the main keyboard count;
+// Shift and Alt are not looked at; Ctrl+5 is left alone. Keys are recognised by their place
+// on the keyboard, whatever the layout (ShortcutKeys.h).
 
 // One entry of the shortcut table.
 struct Shortcut {
@@ -32,7 +33,8 @@ struct Shortcut {
         SiteArticleId,
         Title,
         Body,
-        FullScreen
+        FullScreen,
+        FillForm
     };
     Command command = Command::None;
     int number = 0; // the clause number for clause commands

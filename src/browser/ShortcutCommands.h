@@ -15,6 +15,8 @@ public:
     virtual void pasteTitle() = 0;
     virtual void pasteBody() = 0;
     virtual void toggleFullScreen() = 0;
+    // F4: fills the page's remembered form fields.
+    virtual void fillForm() {}
 };
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "InterfaceTexts.h"
 #include "PasswordMask.h"
 #include "ShortcutCaption.h"
+#include "RememberedFieldsView.h"
 #include "SiteName.h"
 #include "WindowFit.h"
 
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -133,11 +135,14 @@ void TFrmURLEdit::buildControls()
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    PnlRememberedFields = new RememberedFieldsView;
+    grid->addWidget(PnlRememberedFields, 4, 0, 1, 3);
+
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnConfirm);
     buttons->addWidget(BtnClose);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(buttons, 5, 0, 1, 3);
     PnlMain->setWidget(body);
     body->installEventFilter(this);
     m_fit = WindowFit::install(this);
@@ -147,6 +152,8 @@ void TFrmURLEdit::buildControls()
     setTabOrder(EdtUserName, EdtPassword);
     setTabOrder(EdtPassword, BtnConfirm);
     setTabOrder(BtnConfirm, BtnClose);
+    setTabOrder(BtnClose, PnlRememberedFields->LvRememberedFields);
+    setTabOrder(PnlRememberedFields->LvRememberedFields, PnlRememberedFields->BtnForgetField);
     EditURL->setFocus();
 
     connect(BtnConfirm, &QPushButton::clicked, this, &TFrmURLEdit::BtnConfirmClick);
@@ -194,7 +201,10 @@ bool TFrmURLEdit::OpenWebsiteEditor(Mode mode, const QString &url)
             EditURL->setText(fromBytes(m_current.url));
             EdtUserName->setText(fromBytes(m_current.loginName));
             EdtPassword->setText(fromBytes(m_current.password));
+            PnlRememberedFields->show();
         } else {
+            PnlRememberedFields->setRecords({});
+            PnlRememberedFields->hide();
             setWindowTitle(texts::addUrl);
             for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
                 edit->clear();

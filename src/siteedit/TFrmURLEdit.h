@@ -15,6 +15,7 @@ namespace quorvel {
 
 class DialogEscapeFilter;
 class WindowFit;
+class RememberedFieldsView;
 
 // The website editor: the site name, URL, login name and password of one website. It
 // exchanges them with the caller through the current website record and reports through its
@@ -31,7 +32,9 @@ public:
     explicit TFrmURLEdit(TMyURL &currentWebsite, QWidget *parent = nullptr);
 
     // Shows the dialog modally, filled for the mode, and returns `confirmed`. In add mode a
-    // given URL is put into the URL field as it stands.
+    // given URL is put into the URL field as it stands. Edit mode also lists the website's
+    // remembered form fields, which the caller puts into PnlRememberedFields before; what the
+    // user forgot there is the caller's to apply after a confirmation.
     bool OpenWebsiteEditor(Mode mode, const QString &url = QString());
 
     // Shows a validation message; a modal message box unless replaced (tests answer it).
@@ -58,6 +61,7 @@ public:
     QLineEdit *EdtPassword = nullptr;
     QPushButton *BtnConfirm = nullptr;
     QPushButton *BtnClose = nullptr;
+    RememberedFieldsView *PnlRememberedFields = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -79,4 +79,18 @@ inline constexpr const char *exportedTo = "successfully exported file to: %s";
 inline constexpr const char *importing = "are importing documents ...";
 inline constexpr const char *importedFrom = "success into the document: %s";
 
+// Fill form
+inline constexpr const char *fillForm = "Fill form";
+inline constexpr const char *fillFormHint =
+    "Fill every field of this page that you once pasted into (F4)";
+inline constexpr const char *filledRemembered = "Filled %1 of %2 remembered fields";
+inline constexpr const char *notFound = "; not found: %1";
+inline constexpr const char *firstFill =
+    "No field of this page is remembered yet; filled %1 by their names (%2). Paste into a field "
+    "with a shortcut once, and F4 fills it from then on.";
+inline constexpr const char *nothingToFill =
+    "No field of this page is remembered yet, and none could be told by its name. Paste into a "
+    "field with a shortcut once, and F4 fills it from then on.";
+inline constexpr const char *noPageToFill = "There is no page to fill.";
+
 } // namespace quorvel::texts

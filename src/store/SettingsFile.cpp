@@ -186,6 +186,23 @@ bool SettingsFile::hasKey(std::string_view section, std::string_view key) const
     return findLine(section, key) != nullptr;
 }
 
+std::vector<std::string> SettingsFile::keyNames(std::string_view section) const
+{
+    std::vector<std::string> names;
+    auto found = m_sectionIndex.find(lowerCase(trimBlanks(section)));
+    if (found == m_sectionIndex.end())
+        return names;
+    const Section &s = m_sections[found->second];
+    for (size_t i = 1; i < s.lines.size(); ++i) {
+        const Line &line = s.lines[i];
+        auto indexed = s.keys.find(line.key);
+        if (!line.key.empty() && indexed != s.keys.end() && indexed->second == i)
+            names.emplace_back(
+                trimBlanks(std::string_view(line.text).substr(0, line.text.find('='))));
+    }
+    return names;
+}
+
 void SettingsFile::refuseWhenUnreadable() const
 {
     if (m_unreadable)

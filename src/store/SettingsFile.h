@@ -33,6 +33,9 @@ public:
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
     bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
     bool hasKey(std::string_view section, std::string_view key) const;
+    // The names of the section's keys as the file spells them, in file order (the first of
+    // duplicates only); empty for a missing section.
+    std::vector<std::string> keyNames(std::string_view section) const;
 
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);

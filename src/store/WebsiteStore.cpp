@@ -25,6 +25,15 @@ std::string sectionOf(int index)
     return std::to_string(index);
 }
 
+std::string lowerCase(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 } // namespace
 
 WebsiteStore::WebsiteStore(SettingsFile &settings, std::string dataFolder, QObject *parent)

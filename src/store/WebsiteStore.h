@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -73,6 +74,11 @@ signals:
 private:
     std::string readPassword(const std::string &section);
     void moveWebsite(int from, int to);
+    // Every key of the section with its value as stored.
+    std::vector<std::pair<std::string, std::string>> storedKeys(const std::string &section) const;
+    // Makes the section hold exactly these keys.
+    void replaceSectionKeys(const std::string &section,
+                            const std::vector<std::pair<std::string, std::string>> &keys);
 
     SettingsFile &m_settings;
     std::string m_dataFolder;

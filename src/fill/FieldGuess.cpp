@@ -1,0 +1,126 @@
+#include "FieldGuess.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace quorvel {
+
+namespace {
+
+using Kind = FillValue::Kind;
+using Words = std::initializer_list<const char *>;
+
+// Words of a text in lower case: "postTitle_main" gives post, title, main.
+QStringList wordsOf(const QString &text)
+{
+    QString spaced = text;
+    spaced.replace(QRegularExpression("([a-z])([A-Z])"), "\\1 \\2");
+    return spaced.toLower().split(QRegularExpression("[^\\p{L}\\p{N}]+"), Qt::SkipEmptyParts);
+}
+
+bool speaksOf(const QStringList &words, Words wanted)
+{
+    for (const QString &word : words) {
+        for (const char *w : wanted) {
+            QLatin1String want(w);
+            // "username" and "posttitle" count as well as "user" and "title".
+            if (word == want ||
+                (want.size() >= 4 && (word.startsWith(want) || word.endsWith(want))))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The families of fields that submission forms ask for and clauses are named after.
+const std::initializer_list<Words> clauseFamilies = {
+    {"summary", "description", "abstract", "excerpt", "teaser", "intro", "synopsis"},
+    {"keywords", "keyword", "tags", "tag"},
+    {"author", "byline", "writer"},
+    {"category", "categories", "topic"},
+    {"bio", "biography", "resource", "signature"},
+};
+
+struct Clause {
+    FillValue value;
+    QStringList words;
+};
+
+std::optional<FillValue> clauseFor(const QStringList &fieldWords,
+                                   const std::vector<Clause> &clauses)
+{
+    for (Words family : clauseFamilies) {
+        if (!speaksOf(fieldWords, family))
+            continue;
+        for (const Clause &clause : clauses) {
+            if (speaksOf(clause.words, family))
+                return clause.value;
+        }
+    }
+    // A clause the user named after something else the field also says.
+    for (const Clause &clause : clauses) {
+        if (!clause.words.isEmpty() &&
+            std::all_of(clause.words.begin(), clause.words.end(),
+                        [&](const QString &w) { return w.size() >= 3 && fieldWords.contains(w); }))
+            return clause.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<FillValue> guessOne(const FieldCandidate &field, const std::vector<Clause> &clauses)
+{
+    QStringList words = wordsOf(field.hints);
+    bool textBox = field.kind == "textarea" || field.kind == "editor";
+    if (field.kind == "password" || speaksOf(words, {"password", "passwd", "pwd"}))
+        return field.kind == "password" ? std::optional(FillValue{Kind::Password}) : std::nullopt;
+    if (!textBox && (field.kind == "email" ||
+                     speaksOf(words, {"user", "username", "login", "email", "mail", "account"})))
+        return FillValue{Kind::LoginName};
+    if (auto clause = clauseFor(words, clauses))
+        return clause;
+    if (!textBox && speaksOf(words, {"title", "subject", "headline", "heading"}))
+        return FillValue{Kind::Title};
+    if (textBox && (field.kind == "editor" ||
+                    speaksOf(words, {"body", "content", "article", "text", "post", "story"})))
+        return FillValue{Kind::Body};
+    return std::nullopt;
+}
+
+// Default names ("Phrases3", "Paragraph1") say nothing about what a clause holds.
+bool isDefaultName(const QString &name)
+{
+    static const QRegularExpression pattern("^(phrases|paragraph)\\d+$",
+                                            QRegularExpression::CaseInsensitiveOption);
+    return name.trimmed().isEmpty() || pattern.match(name.trimmed()).hasMatch();
+}
+
+} // namespace
+
+std::vector<GuessedField> guessFields(const std::vector<FieldCandidate> &fields,
+                                      const QStringList &shortClauseNames,
+                                      const QStringList &detailClauseNames)
+{
+    std::vector<Clause> clauses;
+    auto addClauses = [&](const QStringList &names, Kind kind) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (!isDefaultName(names[i]))
+                clauses.push_back({FillValue{kind, i + 1}, wordsOf(names[i])});
+        }
+    };
+    addClauses(shortClauseNames, Kind::ShortClause);
+    addClauses(detailClauseNames, Kind::DetailClause);
+
+    std::vector<GuessedField> guessed;
+    for (const FieldCandidate &field : fields) {
+        std::optional<FillValue> value = guessOne(field, clauses);
+        bool taken = value && std::any_of(guessed.begin(), guessed.end(),
+                                          [&](const GuessedField &g) { return g.value == *value; });
+        if (value && !taken)
+            guessed.push_back({field, *value});
+    }
+    return guessed;
+}
+
+} // namespace quorvel

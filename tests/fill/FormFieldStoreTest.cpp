@@ -1,0 +1,169 @@
+// Remembered form fields in the websites' settings sections: what a record keeps, and that
+// records stay with their website through removals, undo and the adding of a new website.
+#include "FormFieldStore.h"
+#include "SettingsFile.h"
+#include "TempFolder.h"
+#include "TextFile.h"
+#include "Workspace.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using Kind = FillValue::Kind;
+
+namespace {
+
+FieldRecord record(const std::string &field, FillValue value, const std::string &label = "Label")
+{
+    return {"https://site.example/submit", field, label, value};
+}
+
+std::vector<std::string> fieldsOf(const std::vector<FieldRecord> &records)
+{
+    std::vector<std::string> fields;
+    for (const FieldRecord &r : records)
+        fields.push_back(r.field);
+    return fields;
+}
+
+} // namespace
+
+TEST(FillValueTest, StoredNamesReadBackAndOddOnesAreRefused)
+{
+    for (FillValue value :
+         {FillValue{Kind::LoginName}, FillValue{Kind::Password}, FillValue{Kind::Title},
+          FillValue{Kind::Body}, FillValue{Kind::ShortClause, 15}, FillValue{Kind::DetailClause, 3},
+          FillValue{Kind::SiteArticleId}})
+        EXPECT_EQ(FillValue::fromStoredName(value.storedName()), value) << value.storedName();
+    for (const char *odd : {"", "short", "short0", "short16", "detail4", "short1x", "Title"})
+        EXPECT_FALSE(FillValue::fromStoredName(odd)) << odd;
+    EXPECT_EQ((FillValue{Kind::ShortClause, 5}).caption(), QString("Short clause 5 (Ctrl+E)"));
+    EXPECT_EQ((FillValue{Kind::DetailClause, 3}).caption(), QString("Detail clause 3 (Ctrl+0)"));
+}
+
+TEST(FillValueTest, PageAddressLeavesOutQueryFragmentAndUser)
+{
+    EXPECT_EQ(pageAddressOf(QUrl("https://me:pw@Site.example:8080/a/b.php?id=7&s=x#top")),
+              "https://site.example:8080/a/b.php");
+    EXPECT_EQ(pageAddressOf(QUrl("file:///tmp/form.html")), "file:///tmp/form.html");
+}
+
+TEST(FormFieldStoreTest, RecordsAreKeptReplacedAndForgotten)
+{
+    TempFolder folder;
+    SettingsFile settings(folder.file("defualt.ini"));
+    FormFieldStore store(settings);
+    ASSERT_TRUE(store.remember(2, record("#title", {Kind::Title}, "Title")));
+    ASSERT_TRUE(store.remember(2, record("editor>body", {Kind::Body}, "Tab\there,\r\nline")));
+    ASSERT_TRUE(
+        store.remember(2, {"https://site.example/login", "@user", "User", {Kind::LoginName}}));
+    // The same field again: the record is replaced where it stands.
+    ASSERT_TRUE(store.remember(2, record("#title", {Kind::ShortClause, 3}, "Title")));
+
+    SettingsFile reread(folder.file("defualt.ini"));
+    std::vector<FieldRecord> records = FormFieldStore(reread).records(2);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], record("#title", {Kind::ShortClause, 3}, "Title"));
+    EXPECT_EQ(records[1].label, "Tab here,  line");
+    EXPECT_EQ(fieldsOf(store.recordsForPage(2, "https://site.example/submit")),
+              (std::vector<std::string>{"#title", "editor>body"}));
+    EXPECT_TRUE(store.records(1).empty());
+
+    store.forget(2, {records[0]});
+    EXPECT_EQ(fieldsOf(store.records(2)), (std::vector<std::string>{"editor>body", "@user"}));
+    // The website's own keys are left alone.
+    settings.writeString("2", "url", "https://site.example/");
+    store.forget(2, store.records(2));
+    EXPECT_TRUE(store.records(2).empty());
+    EXPECT_EQ(settings.keyNames("2"), (std::vector<std::string>{"url"}));
+}
+
+TEST(FormFieldStoreTest, OverlongOrDamagedRecordsAreNotTaken)
+{
+    TempFolder folder;
+    SettingsFile settings(folder.file("defualt.ini"));
+    FormFieldStore store(settings);
+    EXPECT_FALSE(store.remember(0, record(std::string(3000, 'x'), {Kind::Title})));
+    EXPECT_FALSE(store.remember(-1, record("#title", {Kind::Title})));
+    settings.writeString("0", FormFieldStore::keyFor("p", "f"), "nonsense\tp\tf\tl");
+    settings.writeString("0", FormFieldStore::keyFor("p", "g"), "title\tp");
+    settings.writeString("0", "FillFieldShort", "title\tp\tf\tl");
+    EXPECT_TRUE(store.records(0).empty());
+}
+
+// Websites "a" to "d", each with its own remembered field and its own website keys.
+class FieldsFollowWebsitesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        {
+            SettingsFile settings(folder.file("defualt.ini"));
+            FormFieldStore store(settings);
+            for (int i = 0; i < 4; ++i) {
+                std::string n = std::to_string(i);
+                settings.writeString(n, "url", "https://" + n + ".example/");
+                store.remember(i, record("#field" + n, {Kind::ShortClause, i + 1}));
+            }
+            store.remember(1, record("#second", {Kind::Body}));
+        }
+        SaveListToFile({"a", "b", "c", "d"}, folder.file("SDUrl.txt"));
+        workspace = std::make_unique<Workspace>(folder.path());
+        workspace->loadNames();
+    }
+
+    std::vector<std::string> fieldsAt(int website)
+    {
+        return fieldsOf(FormFieldStore(workspace->settings()).records(website));
+    }
+
+    TempFolder folder;
+    std::unique_ptr<Workspace> workspace;
+};
+
+TEST_F(FieldsFollowWebsitesTest, RemovalMovesThemAndUndoBringsThemBack)
+{
+    WebsiteStore &websites = workspace->websites();
+    websites.SelectWebsite(0);
+    websites.selection()->select(websites.names()->index(2), QItemSelectionModel::Select);
+    std::vector<StoredWebsite> removed = websites.storedSelectedWebsites();
+    websites.RemoveSelectedWebsites();
+
+    ASSERT_EQ(websites.names()->names(), (Lines{"b", "d"}));
+    EXPECT_EQ(fieldsAt(0), (std::vector<std::string>{"#field1", "#second"}));
+    EXPECT_EQ(fieldsAt(1), (std::vector<std::string>{"#field3"}));
+    EXPECT_EQ(workspace->settings().readString("1", "url", ""), "https://3.example/");
+
+    websites.restoreWebsites(removed);
+    ASSERT_EQ(websites.names()->names(), (Lines{"a", "b", "c", "d"}));
+    for (int i = 0; i < 4; ++i) {
+        std::vector<std::string> expected{"#field" + std::to_string(i)};
+        if (i == 1)
+            expected.push_back("#second");
+        EXPECT_EQ(fieldsAt(i), expected) << i;
+    }
+    // And so does a fresh reading of the file.
+    Workspace reread(folder.path());
+    EXPECT_EQ(fieldsOf(FormFieldStore(reread.settings()).records(1)),
+              (std::vector<std::string>{"#field1", "#second"}));
+}
+
+TEST_F(FieldsFollowWebsitesTest, ANewWebsiteDoesNotInheritARemovedOnesFields)
+{
+    WebsiteStore &websites = workspace->websites();
+    websites.SelectWebsite(3);
+    websites.RemoveSelectedWebsites();
+    // The section beyond the list keeps what it held, as the list format has it ...
+    EXPECT_EQ(fieldsAt(3), (std::vector<std::string>{"#field3"}));
+    websites.currentWebsite() = TMyURL{"e", "https://e.example/", "", "", false};
+    websites.CommitWebsite(false);
+    // ... until a website is stored there again.
+    EXPECT_EQ(websites.currentIndex(), 3);
+    EXPECT_TRUE(fieldsAt(3).empty());
+    EXPECT_EQ(workspace->settings().readString("3", "url", ""), "https://e.example/");
+    // Updating a website keeps its fields.
+    websites.SelectWebsite(1);
+    websites.CommitWebsite(true);
+    EXPECT_EQ(fieldsAt(1), (std::vector<std::string>{"#field1", "#second"}));
+}
