@@ -155,5 +155,6 @@ int main(int argc, char *argv[])
 
     runExchangeBench();
     runStartupBenchmarks();
+    runSavePointBenchmark();
     return 0;
 }

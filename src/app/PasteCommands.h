@@ -2,6 +2,8 @@
 
 #include "ShortcutCommands.h"
 
+class QString;
+
 namespace quorvel {
 
 class TFrmMain;
@@ -21,10 +23,12 @@ public:
     void pasteBody() override;
     void toggleFullScreen() override;
 
-    // The article body, formatted: copied from the design surface, whichever page is shown.
+    // The article body, formatted, as the editor's page in front shows it.
     void PastHTMLContnt();
 
 private:
+    void write(const QString &text, bool secret = false);
+
     TFrmMain &m_window;
 };
 

@@ -57,7 +57,7 @@ void TFrmMain::LoadWorkspace()
                                               QItemSelectionModel::NoUpdate);
         setCheckedAndRun(CbHideChar, settings.readBool(mainSection, "CbHideChar", false),
                          &TFrmMain::CbHideCharClick);
-        LtSubmitUrlClick();
+        websites.SelectWebsite(websites.currentIndex());
 
         PnlPostEditor->setSelectedPage(settings.readInteger(mainSection, "ArticleEditTabInd", 0));
         m_articleEditTabInd2 = settings.readInteger(mainSection, "ArticleEditTabInd2", 0);

@@ -54,11 +54,20 @@ public:
     const CurrentArticle &currentArticle() const { return m_current; }
 
     void loadNames();
+    // Selects the article and loads it, unless it is the one shown already.
     void SelectArticle(int index);
-    // What a click in the Article List does: title, content and clauses of the selection.
+    // Title, content and clauses of the selection.
     void loadSelectedArticle();
+    // Stores what the surface holds for the article shown when the user changed it, then
+    // loads the selected article again, even when it is the one shown.
+    void saveShownAndLoadSelected();
+    // Loads the selected article without storing what the surface holds (after the files
+    // were replaced from outside, as by an import).
+    void reloadSelectedArticle();
     void LoadTitleAndContent();
     void LoadArticleClauses();
+    // Writes the surface's title and content for the article it shows (see shownKey), which
+    // is the selected one but while the selection is moving.
     void SaveTitleAndContent();
     void SaveCurrentArticle();
     void CommitArticle(bool update);
@@ -78,6 +87,8 @@ public:
     std::string detailFilePath(const std::string &key, int number) const;
 
 signals:
+    // Following the list's current row failed to store or load; the message says what.
+    void followFailed(const std::string &message);
     // CurrentArticle's clauses were loaded or replaced.
     void clausesChanged();
 
@@ -86,6 +97,9 @@ private:
     // the list has entries but none is selected.
     std::optional<std::string> currentKey() const;
     void moveArticle(int from, int to);
+    // The current row moved (by a click, a key, a drag or an operation): the article shown
+    // follows it, after the one shown so far was stored.
+    void followCurrentRow();
 
     SettingsFile &m_settings;
     std::string m_dataFolder;
@@ -93,6 +107,11 @@ private:
     NameListModel m_names;
     ListSelection m_selection{&m_names};
     CurrentArticle m_current;
+    // The key of the article whose title and content the surface holds; nothing while it
+    // holds no stored article's.
+    std::optional<std::string> m_shownKey;
+    // Set while an operation of the store rearranges the list; it loads what it selects.
+    bool m_changingList = false;
 };
 
 } // namespace quorvel
