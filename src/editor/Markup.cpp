@@ -9,22 +9,22 @@ namespace quorvel {
 QString bodyMarkup(const QString &html)
 {
     static const QRegularExpression bodyStart(QStringLiteral("<body\\b[^>]*>"),
-                                       QRegularExpression::CaseInsensitiveOption);
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression closingTags(QStringLiteral("</(html|body)\\s*>"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression htmlTags(QStringLiteral("</?html\\b[^>]*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch start = bodyStart.match(html);
     if (start.hasMatch()) {
-        const qsizetype from = start.capturedEnd();
-        qsizetype to = html.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive);
-        if (to < from)
-            to = html.size();
-        return html.mid(from, to - from);
+        // What follows the closing tags is shown at the end of the body, as a parser puts it.
+        QString body = html.mid(start.capturedEnd());
+        return body.remove(closingTags);
     }
     // Source text without a body element: a fragment, perhaps still in its html and head.
     QString text = html;
     const qsizetype headEnd = text.lastIndexOf(QLatin1String("</head>"), -1, Qt::CaseInsensitive);
     if (headEnd >= 0)
         text = text.mid(headEnd + 7);
-    static const QRegularExpression htmlTags(QStringLiteral("</?html\\b[^>]*>"),
-                                             QRegularExpression::CaseInsensitiveOption);
     return text.remove(htmlTags);
 }
 

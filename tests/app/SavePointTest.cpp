@@ -7,6 +7,7 @@
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "ContentTabWidget.h"
+#include "EngineSetup.h"
 #include "JavaScriptRunner.h"
 #include "ListCommands.h"
 #include "ModalDriver.h"
@@ -443,7 +444,9 @@ void SavePointTest::bodyShortcutPastesTheSourceEditAndLeavesTheEditor()
     QTest::keyClicks(w.source(), "<p>fresh <b>source</b></p>");
     w.focusPageField("rich");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
-    QTRY_VERIFY(w.pageField("rich").contains("<b>source</b>"));
+    QTRY_VERIFY2(w.pageField("rich").contains("<b>source</b>"),
+                 qPrintable(w.pageField("rich") + " | " + w.source()->toPlainText() + " | " +
+                            QGuiApplication::clipboard()->mimeData()->html()));
     QVERIFY(w.pageField("rich").contains("Body 0"));
     const QString plain = QGuiApplication::clipboard()->mimeData()->text();
     QVERIFY2(plain.contains("fresh source") && !plain.contains('<'), qPrintable(plain));
@@ -535,5 +538,12 @@ void SavePointTest::everySavePointWhileTheEngineIsBusy()
     QVERIFY(folder.body(2).find("<p>C</p>") != std::string::npos);
 }
 
-QTEST_MAIN(SavePointTest)
+int main(int argc, char *argv[])
+{
+    setUpWebEngine();
+    QApplication application(argc, argv);
+    SavePointTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "SavePointTest.moc"
