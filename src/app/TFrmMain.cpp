@@ -245,7 +245,7 @@ void TFrmMain::runStoreOperation(const std::function<void()> &operation)
 void TFrmMain::saveEditorNow()
 {
     runStoreOperation([this] { m_loginPanel->storeEdits(); });
-    runStoreOperation([this] { m_workspace->articles().SaveTitleAndContent(); });
+    runStoreOperation([this] { m_workspace->articles().saveTitleAndContentIfChanged(); });
 }
 
 void TFrmMain::reloadCurrentEntries()

@@ -109,7 +109,7 @@ void TFrmMain::SaveSettings()
     settings.writeString("IMG", "SRC", m_dialogMemory.imageSource);
     settings.writeString("IMG", "ALT", m_dialogMemory.imageAlt);
     settings.writeBool("ORVIH", "CbShowScriptError", CbShowScriptError->isChecked());
-    m_workspace->articles().SaveTitleAndContent();
+    m_workspace->articles().saveTitleAndContentIfChanged();
     settings.writeString(projectSection, "EdtAppTitle", toBytes(EdtAppTitle->text()));
     batch.commit();
 }

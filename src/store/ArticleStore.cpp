@@ -120,8 +120,7 @@ void ArticleStore::saveShownAndLoadSelected()
     // goes to the caller, which tells the user.
     std::exception_ptr failure;
     try {
-        if (m_surface && m_surface->hasUnsavedChanges())
-            SaveTitleAndContent();
+        saveTitleAndContentIfChanged();
     } catch (const StoreError &) {
         failure = std::current_exception();
     }
@@ -183,6 +182,12 @@ void ArticleStore::SaveTitleAndContent()
     m_settings.writeString(titleSection, titleKey(*m_shownKey), m_surface->articleTitle());
     SaveListToFile(splitLines(m_surface->contentForSaving()), contentFilePath(*m_shownKey));
     m_surface->markSaved();
+}
+
+void ArticleStore::saveTitleAndContentIfChanged()
+{
+    if (m_surface && m_surface->hasUnsavedChanges())
+        SaveTitleAndContent();
 }
 
 void ArticleStore::SaveCurrentArticle()

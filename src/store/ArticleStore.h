@@ -69,6 +69,10 @@ public:
     // Writes the surface's title and content for the article it shows (see shownKey), which
     // is the selected one but while the selection is moving.
     void SaveTitleAndContent();
+    // SaveTitleAndContent when the user changed the title or content since they were loaded
+    // or last saved: the save of commands, selection changes and shutdown, which leaves
+    // untouched articles as they are stored.
+    void saveTitleAndContentIfChanged();
     void SaveCurrentArticle();
     void CommitArticle(bool update);
     void RemoveSelectedArticles();
