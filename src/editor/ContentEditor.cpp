@@ -325,11 +325,7 @@ void ContentEditor::setColorChooser(ColorChooser chooser)
 
 void ContentEditor::insertHtmlAtCaret(const QString &fragment, bool focusSurface)
 {
-    try {
-        InsertHtmlAtCaret(m_wbContent, fragment);
-    } catch (const HtmlDocumentError &) {
-        return;
-    }
+    insertHtmlAtCaretLater(m_wbContent->page(), fragment);
     if (focusSurface)
         m_wbContent->setFocus(Qt::OtherFocusReason);
 }
@@ -461,11 +457,7 @@ void ContentEditor::setSourceLines(const QString &text)
 
 void ContentEditor::wrapSelection(const QString &pattern)
 {
-    try {
-        WrapSelection(m_wbContent, pattern);
-    } catch (const HtmlDocumentError &) {
-        // The document stays as it was.
-    }
+    wrapSelectionLater(m_wbContent->page(), pattern);
 }
 
 void ContentEditor::onFocusChanged(QWidget *, QWidget *now)

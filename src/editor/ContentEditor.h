@@ -78,7 +78,7 @@ public:
     void setColorChooser(ColorChooser chooser);
 
     // Inserts markup at the design surface's caret, replacing a selection;
-    // for the link and image dialogs. Engine errors are swallowed.
+    // for the link and image dialogs. Returns at once; the surface applies it in turn.
     void insertHtmlAtCaret(const QString &fragment, bool focusSurface);
     // The link and image buttons stay disabled until their dialogs are connected.
     void setInsertButtonsEnabled(bool enabled);

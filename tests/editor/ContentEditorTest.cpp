@@ -264,7 +264,8 @@ void ContentEditorTest::formattingWrapsTheSelectedText()
         emit sizes->activated(index);
         QCOMPARE(sizes->currentIndex(), index);
     }
-    QCOMPARE(paragraph(), expected);
+    // The command returns at once; the surface applies it in turn.
+    QTRY_COMPARE(paragraph(), expected);
 }
 
 void ContentEditorTest::formattingWithoutEffect_data()
@@ -296,6 +297,9 @@ void ContentEditorTest::formattingWithoutEffect()
         sizes->setCurrentIndex(0);
         emit sizes->activated(0);
     }
+    // One round trip more than a command takes (it reads the selection, then changes the
+    // document), so a change would be there now.
+    inPage(QStringLiteral("0"));
     QCOMPARE(inPage(QStringLiteral("document.documentElement.outerHTML")).toString(), before);
 }
 
