@@ -6,6 +6,7 @@
 #include "EngineSetup.h"
 #include "TFrmMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -16,17 +17,18 @@
 
 namespace {
 
-constexpr int repetitions = 9;
+constexpr int repetitions = 15;
 
-double medianMilliseconds(const std::function<void()> &work)
+double millisecondsOf(const std::function<void()> &work)
 {
-    std::vector<double> runs;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        runs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    }
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> runs)
+{
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
 }
@@ -51,11 +53,21 @@ int main(int argc, char *argv[])
     if (!window.contentEditor()->designSurfaceInStep())
         return 1;
 
-    const double savePoint = medianMilliseconds([&] { window.saveEditorNow(); });
-    const std::string bytes =
-        quorvel::readWholeFile(folder.toStdString() + "html0.txt").value_or("");
-    const double atomicWrite = medianMilliseconds(
-        [&] { quorvel::writeFileAtomically(folder.toStdString() + "bench-copy.txt", bytes); });
+    // The save button: the save point that always stores, changed or not.
+    auto *saveButton = window.findChild<QAbstractButton *>(QStringLiteral("BtnSaveHtml"));
+    if (!saveButton)
+        return 1;
+    const std::string content = folder.toStdString() + "html0.txt";
+    const std::string copy = folder.toStdString() + "bench-copy.txt";
+    // Taken in turns, so both see the same load of a shared machine.
+    std::vector<double> saves, writes;
+    for (int i = 0; i < repetitions; ++i) {
+        saves.push_back(millisecondsOf([&] { saveButton->click(); }));
+        const std::string bytes = quorvel::readWholeFile(content).value_or("");
+        writes.push_back(millisecondsOf([&] { quorvel::writeFileAtomically(copy, bytes); }));
+    }
+    const double savePoint = median(saves);
+    const double atomicWrite = median(writes);
     std::printf("save-point-1mb %.2f ms\n", savePoint);
     std::printf("atomic-write-1mb %.2f ms\n", atomicWrite);
     std::printf("save-point-1mb-ratio %.2f x\n", savePoint / atomicWrite);

@@ -82,7 +82,10 @@ class DocumentBridge : public QObject {
 public:
     explicit DocumentBridge(DocumentMirror *mirror) : QObject(mirror), m_mirror(mirror) {}
 
-    Q_INVOKABLE void push(int generation, const QString &html) { m_mirror->onPush(generation, html); }
+    Q_INVOKABLE void push(int generation, const QString &html)
+    {
+        m_mirror->onPush(generation, html);
+    }
     Q_INVOKABLE void ready() { m_mirror->onPageReady(); }
 
 private:
@@ -123,10 +126,9 @@ void DocumentMirror::sendShow()
 {
     if (!m_pageReady)
         return; // sent when the page reports ready
-    m_page->runJavaScript(QStringLiteral("quorvelMirror.show(%1, %2);")
-                              .arg(m_generation)
-                              .arg(jsString(m_html)),
-                          QWebEngineScript::ApplicationWorld);
+    m_page->runJavaScript(
+        QStringLiteral("quorvelMirror.show(%1, %2);").arg(m_generation).arg(jsString(m_html)),
+        QWebEngineScript::ApplicationWorld);
 }
 
 void DocumentMirror::onPageReady()

@@ -144,8 +144,9 @@ void wrapSelectionLater(QWebEnginePage *page, const QString &pattern)
     page->runJavaScript(QString::fromUtf8(kTakeSelection), QWebEngineScript::ApplicationWorld,
                         [guard, pattern](const QVariant &selected) {
                             if (guard && selected.typeId() == QMetaType::QString)
-                                guard->runJavaScript(guarded(wrapScript(pattern, selected.toString())),
-                                                     QWebEngineScript::ApplicationWorld);
+                                guard->runJavaScript(
+                                    guarded(wrapScript(pattern, selected.toString())),
+                                    QWebEngineScript::ApplicationWorld);
                         });
 }
 

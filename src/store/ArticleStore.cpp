@@ -179,8 +179,14 @@ void ArticleStore::SaveTitleAndContent()
 {
     if (!m_shownKey || !m_surface)
         return;
-    m_settings.writeString(titleSection, titleKey(*m_shownKey), m_surface->articleTitle());
-    SaveListToFile(splitLines(m_surface->contentForSaving()), contentFilePath(*m_shownKey));
+    // The settings file is rewritten whole on every write; a title that did not change
+    // leaves it alone.
+    const std::string key = titleKey(*m_shownKey);
+    const std::string title = m_surface->articleTitle();
+    if (!m_settings.storedValue(titleSection, key) ||
+        m_settings.readString(titleSection, key, "") != title)
+        m_settings.writeString(titleSection, key, title);
+    saveTextToFile(m_surface->contentForSaving(), contentFilePath(*m_shownKey));
     m_surface->markSaved();
 }
 

@@ -101,7 +101,10 @@ public:
     {
         return SettingsFile(file("defualt.ini")).readString(section, key, "?");
     }
-    std::string title(int n) const { return read("defualt", "ArticleTitle" + std::to_string(n) + ".txt"); }
+    std::string title(int n) const
+    {
+        return read("defualt", "ArticleTitle" + std::to_string(n) + ".txt");
+    }
     std::string password(int n) const
     {
         return UnscrambleText(read(std::to_string(n), "JMPassword"));
@@ -202,10 +205,10 @@ public:
                 "page document focused");
         require(
             [&] {
-            return evaluate(page(), QString("document.getElementById('%1').focus();"
-                                            "document.activeElement.id == '%1'")
-                                        .arg(id))
-                .toBool();
+                return evaluate(page(), QString("document.getElementById('%1').focus();"
+                                                "document.activeElement.id == '%1'")
+                                            .arg(id))
+                    .toBool();
             },
             "page field focused");
     }
@@ -506,14 +509,14 @@ void SavePointTest::everySavePointWhileTheEngineIsBusy()
     w.design()->page()->runJavaScript("var until = Date.now() + 4000; while (Date.now() < until);");
     QTest::qWait(100);
 
-    Window::typeInto(w.title(), " A");          // focus leaving the title
-    Window::clickRow(w->LbArticleName, 1);      // list selection by a click
+    Window::typeInto(w.title(), " A");     // focus leaving the title
+    Window::clickRow(w->LbArticleName, 1); // list selection by a click
     QCOMPARE(w.title()->text(), QString("Title 1"));
     Window::typeInto(w.title(), " B");
     w->LbArticleName->setFocus();
     QTest::keyClick(w->LbArticleName, Qt::Key_Down); // by a key
     QCOMPARE(w.title()->text(), QString("Title 2"));
-    w.clickTab(ContentEditor::SourcePage);       // page switch
+    w.clickTab(ContentEditor::SourcePage); // page switch
     QCOMPARE(w.editor()->selectedPage(), int(ContentEditor::SourcePage));
     QVERIFY(w.source()->toPlainText().contains("Body 2"));
     Window::typeInto(w.source(), "<p>C</p>");
@@ -523,10 +526,10 @@ void SavePointTest::everySavePointWhileTheEngineIsBusy()
                   w->findChild<QWidget *>("BtnSaveHtml")->rect().center()); // Save button
     QVERIFY(folder.body(2).find("<p>C</p>") != std::string::npos);
     Window::typeInto(w.title(), " C");
-    Window::clickRow(w->LtSubmitUrl, 2);         // the other list
+    Window::clickRow(w->LtSubmitUrl, 2); // the other list
     QCOMPARE(w->EdtUserName->text(), QString("user2"));
     QCOMPARE(folder.title(2), std::string("Title 2 C"));
-    w.close();                                   // exit
+    w.close(); // exit
 
     QCOMPARE(folder.title(0), std::string("Title 0 A"));
     QCOMPARE(folder.title(1), std::string("Title 1 B"));

@@ -314,7 +314,8 @@ void ArticleDialogsTest::blankNameIsRefusedAndDialogStaysOpen()
         QTest::mouseClick(dialog.BtnConfirm, Qt::LeftButton);
         QCOMPARE(m_messages, QStringList{"Please fill in an article name"});
         QVERIFY(dialog.isVisible());
-        QTRY_COMPARE(dialog.focusWidget(), dialog.EdtArticleName); // the dialog's own focus, active or not
+        QTRY_COMPARE(dialog.focusWidget(),
+                     dialog.EdtArticleName); // the dialog's own focus, active or not
         pressEscape(dialog.EdtArticleName);
     });
     QVERIFY(!dialog.OpenArticleEditor(false, true));

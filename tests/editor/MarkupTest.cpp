@@ -126,13 +126,16 @@ void MarkupTest::bodyMarkup_data()
     QTest::newRow("document") << "<html><head><title>t</title></head><body><p>a</p></body></html>"
                               << "<p>a</p>";
     QTest::newRow("body with attributes, upper case")
-        << "<HTML><BODY class=\"x\">\r\n<B>a</B>\r\n</BODY></HTML>" << "\r\n<B>a</B>\r\n";
-    QTest::newRow("typed after the closing tags")
-        << "<html><body><p>a</p></body></html><p>b</p>" << "<p>a</p><p>b</p>";
-    QTest::newRow("fragment") << "<p>a &nbsp;b</p>" << "<p>a &nbsp;b</p>";
+        << "<HTML><BODY class=\"x\">\r\n<B>a</B>\r\n</BODY></HTML>"
+        << "\r\n<B>a</B>\r\n";
+    QTest::newRow("typed after the closing tags") << "<html><body><p>a</p></body></html><p>b</p>"
+                                                  << "<p>a</p><p>b</p>";
+    QTest::newRow("fragment") << "<p>a &nbsp;b</p>"
+                              << "<p>a &nbsp;b</p>";
     QTest::newRow("head without body") << "<html><head><style>p{}</style></head><p>a</p></html>"
                                        << "<p>a</p>";
-    QTest::newRow("empty document") << "<html><head></head><body></body></html>" << "";
+    QTest::newRow("empty document") << "<html><head></head><body></body></html>"
+                                    << "";
     QTest::newRow("a word that starts like the tag") << "<bodyguard>x</bodyguard>"
                                                      << "<bodyguard>x</bodyguard>";
 }
