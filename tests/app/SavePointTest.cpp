@@ -29,10 +29,12 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -156,12 +158,23 @@ public:
         m_main.reset();
     }
 
-    // A click as a hand makes it: press, a pause, release.
+    // A click as a hand makes it: press, a pause, release, each arriving from the event queue
+    // as the window system delivers them, so a handler that waits in an event loop of its own
+    // meets the release inside that wait.
     static void click(QWidget *widget, QPoint at)
     {
-        QTest::mousePress(widget, Qt::LeftButton, {}, at);
-        QTest::qWait(kPause);
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+        QPointer<QWidget> target(widget);
+        bool released = false;
+        QTimer::singleShot(0, [=] {
+            if (target)
+                QTest::mousePress(target, Qt::LeftButton, {}, at);
+        });
+        QTimer::singleShot(kPause, [=, &released] {
+            if (target)
+                QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+            released = true;
+        });
+        require([&] { return released; }, "the click was delivered");
     }
     static void clickRow(QListView *list, int row)
     {
