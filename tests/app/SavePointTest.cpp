@@ -42,7 +42,7 @@ using namespace quorvel;
 
 namespace {
 
-constexpr int kPause = 60; // between a button's press and its release, as a hand leaves it
+constexpr int kPause = 30; // between a button's press and its release, as a hand leaves it
 
 QString fixture(const QString &name)
 {
