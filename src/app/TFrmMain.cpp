@@ -275,10 +275,11 @@ void TFrmMain::LbArticleNameClick()
 {
     runStoreOperation([this] {
         ArticleStore &articles = m_workspace->articles();
+        // Whatever was typed was stored when the focus left the editor for the list.
         if (articles.count() > 0 && articles.currentIndex() < 0)
             articles.SelectArticle(0);
         else
-            articles.saveShownAndLoadSelected();
+            articles.reloadSelectedArticle();
     });
     installKeyRouter();
 }

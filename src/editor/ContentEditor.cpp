@@ -120,7 +120,6 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
         if (!m_settingSource)
             m_unsavedChanges = true;
     });
-    connect(m_edtArticleTitle, &QLineEdit::textEdited, this, [this] { m_unsavedChanges = true; });
 }
 
 ContentEditor::~ContentEditor()
@@ -261,6 +260,18 @@ std::string ContentEditor::articleTitle() const
 void ContentEditor::setArticleTitle(const std::string &title)
 {
     m_edtArticleTitle->setText(QString::fromLocal8Bit(title));
+    m_savedTitle = m_edtArticleTitle->text();
+}
+
+bool ContentEditor::hasUnsavedChanges() const
+{
+    return m_unsavedChanges || m_edtArticleTitle->text() != m_savedTitle;
+}
+
+void ContentEditor::markSaved()
+{
+    m_unsavedChanges = false;
+    m_savedTitle = m_edtArticleTitle->text();
 }
 
 std::string ContentEditor::sourceText() const

@@ -49,8 +49,8 @@ public:
     std::string sourceText() const override;
     std::string contentForSaving() override;
     void loadContent(const std::string &html) override;
-    bool hasUnsavedChanges() const override { return m_unsavedChanges; }
-    void markSaved() override { m_unsavedChanges = false; }
+    bool hasUnsavedChanges() const override;
+    void markSaved() override;
 
     // The content as the page that holds it shows it: the design surface's document while the
     // Design page is in front, else the source text.
@@ -154,7 +154,10 @@ private:
     // the content over, so a save during the switch reads the page being left.
     int m_contentPage = DesignPage;
     bool m_settingSource = false;
+    // Changes to the content since it was loaded or saved; the title is compared with the
+    // one loaded or saved.
     bool m_unsavedChanges = false;
+    QString m_savedTitle;
     bool m_titleHighlighted = false;
     bool m_focusInPageControl = false;
     QPalette m_titlePaletteBeforeHighlight;

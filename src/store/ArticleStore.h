@@ -58,9 +58,6 @@ public:
     void SelectArticle(int index);
     // Title, content and clauses of the selection.
     void loadSelectedArticle();
-    // Stores what the surface holds for the article shown when the user changed it, then
-    // loads the selected article again, even when it is the one shown.
-    void saveShownAndLoadSelected();
     // Loads the selected article without storing what the surface holds (after the files
     // were replaced from outside, as by an import).
     void reloadSelectedArticle();
@@ -104,6 +101,9 @@ private:
     // The current row moved (by a click, a key, a drag or an operation): the article shown
     // follows it, after the one shown so far was stored.
     void followCurrentRow();
+    // Stores what the surface holds for the article shown when the user changed it, then
+    // loads the selected article.
+    void saveShownAndLoadSelected();
 
     SettingsFile &m_settings;
     std::string m_dataFolder;
