@@ -74,9 +74,13 @@ void saveTextToFile(std::string_view text, const std::string &path)
     }
     std::string file;
     file.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
+    // Line feeds are found with a fast byte search; a text with carriage returns in it (rare
+    // in what a text field holds) takes the slower search for either.
+    const bool hasCarriageReturns = text.find('\r') != std::string_view::npos;
     size_t start = 0;
     while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
+        const size_t end =
+            hasCarriageReturns ? text.find_first_of("\r\n", start) : text.find('\n', start);
         file.append(text.substr(start, end == std::string_view::npos ? end : end - start));
         file += "\r\n";
         if (end == std::string_view::npos)
