@@ -201,6 +201,12 @@ public:
         QTest::keyClicks(QApplication::focusWidget(), text);
         require([&] { return designText().contains(text); }, "typed text on the design surface");
     }
+    // The design page's engine takes longer to answer than a hand takes to release a button.
+    void keepEngineBusyBriefly() const
+    {
+        design()->page()->runJavaScript(
+            "var until = Date.now() + 400; while (Date.now() < until);");
+    }
     static void typeInto(QWidget *field, const QString &text)
     {
         field->setFocus();
@@ -359,6 +365,7 @@ void SavePointTest::oneClickAfterTypingLoadsTheOtherArticle()
         w.typeInDesign("typed");
     else
         Window::typeInto(w.title(), " typed");
+    w.keepEngineBusyBriefly();
     Window::clickRow(w->LbArticleName, 1);
     QTRY_COMPARE(w.title()->text(), QString("Title 1"));
     QTRY_VERIFY(w.designText().contains("Body 1"));
@@ -402,6 +409,7 @@ void SavePointTest::oneClickAfterTypingRunsTheCommand()
     });
     watch.start();
     w.typeInDesign("typed");
+    w.keepEngineBusyBriefly();
     Window::click(target, target->rect().center());
     QTRY_VERIFY(opened);
     watch.stop();
