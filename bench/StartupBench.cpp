@@ -110,3 +110,31 @@ void runStartupBenchmarks()
     std::printf("rss-bare %.1f MiB\n", bare.peakMiB);
     std::fflush(stdout);
 }
+
+void runSavePointBenchmark()
+{
+    QTemporaryDir workspace;
+    std::string folder = workspace.path().toStdString() + "/Config/";
+    QDir().mkpath(QString::fromStdString(folder));
+    Lines body;
+    size_t size = 0;
+    for (int i = 0; size < 1024 * 1024; ++i) {
+        body.push_back("<p>Paragraph " + std::to_string(i) +
+                       " of a long article body, with <b>some</b> markup in it.</p>");
+        size += body.back().size() + 2;
+    }
+    SaveListToFile(body, folder + "html0.txt");
+    SaveListToFile({"Long article"}, folder + "articles.txt");
+    {
+        SettingsFile settings(folder + "defualt.ini");
+        settings.writeString("defualt", "ArticleTitle0.txt", "A long article");
+        settings.writeString("defualt", "EditCurURL", "about:blank");
+    }
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QCoreApplication::applicationDirPath() + "/quorvel-save-point-probe",
+                {QString::fromStdString(folder)});
+    probe.waitForFinished(300000);
+    std::fputs(probe.readAllStandardOutput().constData(), stdout);
+    std::fflush(stdout);
+}

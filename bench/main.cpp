@@ -1,6 +1,6 @@
 // Runs the data layer at scale and prints one figure a line: "name value unit".
 // "quorvel-bench soak" runs the soak instead: about 2,000 commands through the main window,
-// several minutes.
+// several minutes; "quorvel-bench save-point" runs only the save point figures.
 #include "AtomicFile.h"
 #include "FillBench.h"
 #include "Scrambler.h"
@@ -184,6 +184,10 @@ int main(int argc, char *argv[])
         runSoakBenchmark();
         return 0;
     }
+    if (argc > 1 && std::string(argv[1]) == "save-point") {
+        runSavePointBenchmark();
+        return 0;
+    }
     std::fprintf(stderr, "(the soak run, several minutes, is \"quorvel-bench soak\")\n");
     auto rewriteSettings = [](const std::string &folder) {
         SettingsFile settings(folder + "defualt.ini");
@@ -241,5 +245,6 @@ int main(int argc, char *argv[])
     runExchangeBench();
     runStartupBenchmarks();
     runFillBenchmark();
+    runSavePointBenchmark();
     return 0;
 }

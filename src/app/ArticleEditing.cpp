@@ -68,6 +68,7 @@ void ArticleEditing::CbViewArticleDetailClick()
     // With no article selected there is nothing to open; the box stays checked.
     if (articles.count() == 0 || index < 0 || index >= articles.count())
         return;
+    m_main.saveEditorNow();
     if (openArticleEditor(true, true)) {
         // What the user confirmed is stored at once, as the update command would store it;
         // otherwise the clauses would be lost at the next selection.

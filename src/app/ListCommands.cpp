@@ -180,6 +180,9 @@ TFrmURLEdit *ListCommands::websiteEditor()
 
 void ListCommands::guarded(const std::function<void()> &command)
 {
+    // What the user typed belongs to the website and article shown now, before any command
+    // changes, moves or copies entries.
+    m_window.saveEditorNow();
     try {
         command();
     } catch (const StoreError &error) {
@@ -310,8 +313,6 @@ void ListCommands::BtnDeleteArticleClick()
 {
     guarded([this] {
         ArticleStore &articles = m_window.workspace().articles();
-        // What was typed into the title and content since the last save comes back too.
-        articles.SaveTitleAndContent();
         std::optional<StoredArticle> removed = articles.storedSelectedArticle();
         if (!removed)
             return;

@@ -27,33 +27,43 @@ bool LoginPanel::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_loginName)
             QTimer::singleShot(0, m_loginName, &QLineEdit::selectAll);
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == m_loginName) {
-            if (m_skipLoginNameSave)
-                m_skipLoginNameSave = false;
-            else
-                saveLoginName();
-        } else {
+        if (watched == m_loginName)
+            saveLoginName();
+        else
             savePassword();
-        }
         FocusHighlight::leave(static_cast<QWidget *>(watched));
     }
     return QObject::eventFilter(watched, event);
 }
 
+void LoginPanel::storeEdits()
+{
+    WebsiteStore &websites = m_window.workspace().websites();
+    if (m_loginName->isModified()) {
+        websites.storeLoginName(m_loginName->text().toLocal8Bit().toStdString());
+        m_loginName->setModified(false);
+    }
+    if (m_password->isModified()) {
+        websites.storePassword(m_password->text().toLocal8Bit().toStdString());
+        m_password->setModified(false);
+    }
+}
+
+bool LoginPanel::isOwnField(const QWidget *widget) const
+{
+    return widget && (widget == m_loginName || widget == m_password);
+}
+
 void LoginPanel::saveLoginName()
 {
-    m_window.runStoreOperation([this] {
-        m_window.workspace().websites().storeLoginName(
-            m_loginName->text().toLocal8Bit().toStdString());
-    });
+    m_loginName->setModified(true);
+    m_window.runStoreOperation([this] { storeEdits(); });
 }
 
 void LoginPanel::savePassword()
 {
-    m_window.runStoreOperation([this] {
-        m_window.workspace().websites().storePassword(
-            m_password->text().toLocal8Bit().toStdString());
-    });
+    m_password->setModified(true);
+    m_window.runStoreOperation([this] { storeEdits(); });
 }
 
 } // namespace quorvel

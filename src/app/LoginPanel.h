@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QLineEdit;
+class QWidget;
 
 namespace quorvel {
 
@@ -17,8 +18,11 @@ class LoginPanel : public QObject {
 public:
     explicit LoginPanel(TFrmMain &window);
 
-    // The next time the login name field is left, nothing is stored (set at start-up).
-    void skipNextLoginNameSave() { m_skipLoginNameSave = true; }
+    // Stores the fields the user changed since they were filled or last stored, into the
+    // website they show. Throws StoreError when the write fails.
+    void storeEdits();
+    // The login name or password field, when the widget is one of them.
+    bool isOwnField(const QWidget *widget) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,7 +34,6 @@ private:
     TFrmMain &m_window;
     QLineEdit *m_loginName;
     QLineEdit *m_password;
-    bool m_skipLoginNameSave = false;
 };
 
 } // namespace quorvel

@@ -2,54 +2,62 @@
 #include "LocalText.h"
 
 #include "ContentEditor.h"
+#include "LoginPanel.h"
+#include "Markup.h"
 #include "PageFiller.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
 #include "Workspace.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 namespace quorvel {
 
-namespace {
-
-constexpr int designPage = 0;
-constexpr int sourcePage = 1;
-
-} // namespace
+void PasteCommands::write(const QString &text, bool secret)
+{
+    // Pasted into the login panel's own login name or password field, the value takes the
+    // field's place rather than joining what it holds.
+    QWidget *focused = QApplication::focusWidget();
+    if (m_window.loginPanel().isOwnField(focused))
+        static_cast<QLineEdit *>(focused)->selectAll();
+    if (secret)
+        PageFiller::WriteSecret(m_secretClipboard, text);
+    else
+        PageFiller::WriteText(text);
+}
 
 void PasteCommands::pasteShortClause(int number)
 {
     const auto &clauses = m_window.workspace().articles().currentArticle().shortClauses;
-    PageFiller::WriteText(fromBytes(clauses.at(static_cast<size_t>(number - 1)).text));
+    write(fromBytes(clauses.at(static_cast<size_t>(number - 1)).text));
 }
 
 void PasteCommands::pasteDetailClause(int number)
 {
     const auto &clauses = m_window.workspace().articles().currentArticle().detailClauses;
     QString text = fromBytes(clauses.at(static_cast<size_t>(number - 1)).text);
-    PageFiller::WriteText(text.replace('\n', "\r\n"));
+    write(text.replace('\n', "\r\n"));
 }
 
 void PasteCommands::pasteLoginName()
 {
-    PageFiller::WriteText(fromBytes(m_window.workspace().websites().currentWebsite().loginName));
+    write(fromBytes(m_window.workspace().websites().currentWebsite().loginName));
 }
 
 void PasteCommands::pastePassword()
 {
-    PageFiller::WriteSecret(m_secretClipboard,
-                            fromBytes(m_window.workspace().websites().currentWebsite().password));
+    write(fromBytes(m_window.workspace().websites().currentWebsite().password), true);
 }
 
 void PasteCommands::pasteSiteArticleId()
 {
-    PageFiller::WriteText(m_window.EdtSiteArtID->text());
+    write(m_window.EdtSiteArtID->text());
 }
 
 void PasteCommands::pasteTitle()
 {
-    PageFiller::WriteText(m_window.contentEditor()->titleField()->text());
+    write(m_window.contentEditor()->titleField()->text());
 }
 
 void PasteCommands::pasteBody()
@@ -59,16 +67,12 @@ void PasteCommands::pasteBody()
 
 void PasteCommands::PastHTMLContnt()
 {
-    ContentEditor *editor = m_window.contentEditor();
-    bool sourceShown = editor->selectedPage() == sourcePage;
-    if (sourceShown)
-        editor->setSelectedPage(designPage);
-    try {
-        PageFiller::pasteWholeDocumentOf(editor->designSurface());
-    } catch (...) {
-    }
-    if (sourceShown)
-        editor->setSelectedPage(sourcePage);
+    // The body as the page in front shows it, built here rather than copied by the engine:
+    // the editor's pages and focus stay as they are.
+    const QString markup = bodyMarkup(m_window.contentEditor()->currentContent());
+    if (markup.trimmed().isEmpty())
+        return; // nothing to paste, and the clipboard keeps what it holds
+    PageFiller::WriteHtml(markup, plainTextOfMarkup(markup));
 }
 
 void PasteCommands::toggleFullScreen()

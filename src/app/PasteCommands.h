@@ -3,6 +3,8 @@
 #include "SecretClipboard.h"
 #include "ShortcutCommands.h"
 
+class QString;
+
 namespace quorvel {
 
 class TFrmMain;
@@ -22,10 +24,12 @@ public:
     void pasteBody() override;
     void toggleFullScreen() override;
 
-    // The article body, formatted: copied from the design surface, whichever page is shown.
+    // The article body, formatted, as the editor's page in front shows it.
     void PastHTMLContnt();
 
 private:
+    void write(const QString &text, bool secret = false);
+
     TFrmMain &m_window;
     SecretClipboard m_secretClipboard; // the pasted password, taken off the clipboard again
 };

@@ -108,7 +108,6 @@ void TFrmMain::FormCreate()
     m_keyRouter = new KeyRouter(PageControl, m_formFill, this);
     m_loginPanel = new LoginPanel(*this);
     try {
-        m_loginPanel->skipNextLoginNameSave();
         PnlHint->clear();
         LoadWorkspace();
         // The program runs on with what it could read; the user must know that nothing
@@ -170,13 +169,26 @@ void TFrmMain::connectStores()
         if (!site.url.empty())
             EditCurURL->setText(fromBytes(site.url));
     });
-    connect(&websites, &WebsiteStore::openRequested, this,
-            [this](const std::string &url) { PageControl->navigateCurrent(fromBytes(url)); });
+    connect(&websites, &WebsiteStore::openRequested, this, [this](const std::string &url) {
+        PageControl->navigateCurrent(fromBytes(url));
+        PageControl->adoptActiveBrowser();
+        installKeyRouter();
+    });
+    // The login panel is made after the stores are connected.
+    connect(&websites, &WebsiteStore::leavingShownWebsite, this, [this] {
+        if (m_loginPanel)
+            runStoreOperation([this] { m_loginPanel->storeEdits(); });
+    });
+    auto showFailure = [this](const std::string &message) {
+        showHint(QString::fromLocal8Bit(message));
+    };
+    connect(&websites, &WebsiteStore::followFailed, this, showFailure);
 
     ArticleStore &articles = m_workspace->articles();
     LbArticleName->setModel(articles.names());
     LbArticleName->setSelectionModel(articles.selection());
     articles.setSurface(PnlPostEditor);
+    connect(&articles, &ArticleStore::followFailed, this, showFailure);
     connect(PnlPostEditor, &ContentEditor::saveRequested, this, [this] {
         runStoreOperation([this] { m_workspace->articles().SaveTitleAndContent(); });
     });
@@ -210,6 +222,10 @@ void TFrmMain::TimerFirstRunTimer()
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
     if (!m_settingsSaved) {
+        // The one place that may wait for the engine: an edit on the design surface whose
+        // push is still on its way would otherwise be lost.
+        PnlPostEditor->refreshDesignCopyBlocking();
+        runStoreOperation([this] { m_loginPanel->storeEdits(); });
         try {
             SaveSettings();
         } catch (const StoreError &error) {
@@ -254,19 +270,45 @@ void TFrmMain::runStoreOperation(const std::function<void()> &operation)
 // ---------------------------------------------------------------------------------------------
 // The two lists
 
+void TFrmMain::saveEditorNow()
+{
+    runStoreOperation([this] { m_loginPanel->storeEdits(); });
+    runStoreOperation([this] { m_workspace->articles().saveTitleAndContentIfChanged(); });
+}
+
+void TFrmMain::reloadCurrentEntries()
+{
+    runStoreOperation([this] { m_workspace->articles().reloadSelectedArticle(); });
+    runStoreOperation([this] { m_workspace->websites().reloadCurrentWebsite(); });
+}
+
+// The lists' current entries follow their current rows by themselves (the stores watch the
+// selection); these run for Enter in a list, and load the entry again even when it is shown.
 void TFrmMain::LtSubmitUrlClick()
 {
     runStoreOperation([this] {
+        m_loginPanel->storeEdits();
         WebsiteStore &websites = m_workspace->websites();
-        websites.SelectWebsite(websites.currentIndex());
-        PageControl->adoptActiveBrowser();
+        int index = websites.currentIndex();
+        if (index >= 0 && index == websites.shownIndex())
+            websites.reloadCurrentWebsite();
+        else
+            websites.SelectWebsite(index);
     });
+    PageControl->adoptActiveBrowser();
     installKeyRouter();
 }
 
 void TFrmMain::LbArticleNameClick()
 {
-    runStoreOperation([this] { m_workspace->articles().loadSelectedArticle(); });
+    runStoreOperation([this] {
+        ArticleStore &articles = m_workspace->articles();
+        // Whatever was typed was stored when the focus left the editor for the list.
+        if (articles.count() > 0 && articles.currentIndex() < 0)
+            articles.SelectArticle(0);
+        else
+            articles.reloadSelectedArticle();
+    });
     installKeyRouter();
 }
 
@@ -541,11 +583,13 @@ DataExchange &TFrmMain::dataExchange()
 
 void TFrmMain::BtnIHExportClick()
 {
+    saveEditorNow();
     m_exchange->exportData();
 }
 
 void TFrmMain::BtnIHImportClick()
 {
+    saveEditorNow();
     m_exchange->importData();
 }
 

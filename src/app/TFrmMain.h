@@ -77,12 +77,21 @@ public:
     // Puts the key router back into the application's event filter slot.
     void installKeyRouter();
 
+    // Stores what the login panel and the article editor hold now, into the website and
+    // article they show. Every command that changes, moves or copies entries runs it first;
+    // it reads copies the window keeps and never waits for the browser engine.
+    void saveEditorNow();
+    // Loads the current website and article again from the data folder, dropping what the
+    // login panel and the editor hold (after the files were replaced, as by an import).
+    void reloadCurrentEntries();
+
     // Asked when the settings could not be saved at close: true closes anyway. The default
     // shows a message box; tests answer it themselves.
     std::function<bool(const QString &reason)> confirmCloseAfterFailedSave;
 
     // The add, update and remove commands of the two lists.
     ListCommands &listCommands() { return *m_listCommands; }
+    LoginPanel &loginPanel() { return *m_loginPanel; }
     DataExchange &dataExchange();
     // Remembered form fields and "Fill form".
     FormFillCommands &formFill() { return *m_formFill; }

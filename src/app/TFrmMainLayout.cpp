@@ -129,7 +129,6 @@ QWidget *TFrmMain::buildLeftColumn()
     LtSubmitUrl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LtSubmitUrl->setToolTip(texts::websiteListHint);
     LtSubmitUrl->installEventFilter(this);
-    connect(LtSubmitUrl, &QListView::clicked, this, &TFrmMain::LtSubmitUrlClick);
     layout->addWidget(LtSubmitUrl, 3);
 
     layout->addWidget(new QLabel(tr("Article List")));
@@ -137,7 +136,6 @@ QWidget *TFrmMain::buildLeftColumn()
     LbArticleName->setSelectionMode(QAbstractItemView::SingleSelection);
     LbArticleName->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LbArticleName->installEventFilter(this);
-    connect(LbArticleName, &QListView::clicked, this, &TFrmMain::LbArticleNameClick);
     layout->addWidget(LbArticleName, 2);
 
     outer->addWidget(ScrollBoxLeft);

@@ -69,7 +69,7 @@ void TFrmMain::LoadWorkspace()
                                               QItemSelectionModel::NoUpdate);
         setCheckedAndRun(CbHideChar, settings.readBool(mainSection, "CbHideChar", false),
                          &TFrmMain::CbHideCharClick);
-        LtSubmitUrlClick();
+        websites.SelectWebsite(websites.currentIndex());
 
         PnlPostEditor->setSelectedPage(settings.readInteger(mainSection, "ArticleEditTabInd", 0));
         m_articleEditTabInd2 = settings.readInteger(mainSection, "ArticleEditTabInd2", 0);
@@ -121,7 +121,7 @@ void TFrmMain::SaveSettings()
     settings.writeString("IMG", "SRC", m_dialogMemory.imageSource);
     settings.writeString("IMG", "ALT", m_dialogMemory.imageAlt);
     settings.writeBool("ORVIH", "CbShowScriptError", CbShowScriptError->isChecked());
-    m_workspace->articles().SaveTitleAndContent();
+    m_workspace->articles().saveTitleAndContentIfChanged();
     settings.writeString(projectSection, "EdtAppTitle", toBytes(EdtAppTitle->text()));
     batch.commit();
     transaction.commit();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace quorvel {
@@ -64,20 +65,6 @@ function quorvelInsertHtml(html, range) {
 }
 )JS";
 
-QString runChecked(QWebEnginePage *page, const QString &script, const char *operation)
-{
-    if (!page)
-        throw HtmlDocumentError(std::string(operation) + ": there is no browser page.");
-    const QString wrapped = QStringLiteral("(function () { try { %1 } catch (e) { return "
-                                           "'error: ' + e; } })()")
-                                .arg(script);
-    const std::optional<QVariant> result = runJavaScriptAndWait(page, wrapped, kScriptTimeout);
-    // Every script here answers with a text; anything else means it did not run.
-    if (!result || result->typeId() != QMetaType::QString)
-        throw HtmlDocumentError(std::string(operation) + ": the page did not answer.");
-    return result->toString();
-}
-
 void throwIfError(const QString &answer, const char *operation)
 {
     if (!answer.isEmpty())
@@ -96,29 +83,9 @@ void waitWhileLoading(QWebEnginePage *page)
     waitUntil([&] { return !guard || !guard->isLoading(); }, kLoadTimeout);
 }
 
-} // namespace
-
-void InsertHtmlAtCaret(QWebEnginePage *page, const QString &fragment)
-{
-    if (page && neverLoaded(page))
-        throw HtmlDocumentError("InsertHtmlAtCaret: the browser has no document.");
-    const QString script =
-        QString::fromUtf8(kInsertFunction) +
-        QStringLiteral("return quorvelInsertHtml(%1, null);").arg(jsString(fragment));
-    throwIfError(runChecked(page, script, "InsertHtmlAtCaret"), "InsertHtmlAtCaret");
-}
-
-void WrapSelection(QWebEnginePage *page, const QString &pattern)
-{
-    // The range is kept in the application world between the two scripts, so
-    // the replacement goes where the text was read even if the selection
-    // moved during the wait.
-    const QVariant selected = [&] {
-        if (!page)
-            throw HtmlDocumentError("WrapSelection: there is no browser page.");
-        if (neverLoaded(page))
-            return QVariant(); // no document, so nothing is selected
-        const std::optional<QVariant> result = runJavaScriptAndWait(page, QStringLiteral(R"JS(
+// Keeps the selected range in the application world and answers with its text (null for
+// no selected text).
+const char *const kTakeSelection = R"JS(
 (function () {
     window.quorvelWrapRange = null;
     var sel = window.getSelection();
@@ -126,22 +93,88 @@ void WrapSelection(QWebEnginePage *page, const QString &pattern)
         return null;
     window.quorvelWrapRange = sel.getRangeAt(0).cloneRange();
     return sel.toString();
-})())JS"),
-                                                                    kScriptTimeout);
-        if (!result)
-            throw HtmlDocumentError("WrapSelection: the page did not answer.");
-        return *result;
-    }();
-    if (selected.typeId() != QMetaType::QString)
-        return;
+})())JS";
 
-    const QString html = formatWrapPattern(pattern, StripTags(selected.toString()).toHtmlEscaped());
-    const QString script =
-        QString::fromUtf8(kInsertFunction) +
-        QStringLiteral("var range = window.quorvelWrapRange; window.quorvelWrapRange = null;"
-                       "if (!range) return ''; return quorvelInsertHtml(%1, range);")
-            .arg(jsString(html));
-    throwIfError(runChecked(page, script, "WrapSelection"), "WrapSelection");
+QString insertScript(const QString &fragment)
+{
+    return QString::fromUtf8(kInsertFunction) +
+           QStringLiteral("return quorvelInsertHtml(%1, null);").arg(jsString(fragment));
+}
+
+QString wrapScript(const QString &pattern, const QString &selected)
+{
+    const QString html = formatWrapPattern(pattern, StripTags(selected).toHtmlEscaped());
+    return QString::fromUtf8(kInsertFunction) +
+           QStringLiteral("var range = window.quorvelWrapRange; window.quorvelWrapRange = null;"
+                          "if (!range) return ''; return quorvelInsertHtml(%1, range);")
+               .arg(jsString(html));
+}
+
+QString guarded(const QString &script)
+{
+    return QStringLiteral("(function () { try { %1 } catch (e) { return 'error: ' + e; } })()")
+        .arg(script);
+}
+
+QString runChecked(QWebEnginePage *page, const QString &script, const char *operation)
+{
+    if (!page)
+        throw HtmlDocumentError(std::string(operation) + ": there is no browser page.");
+    const std::optional<QVariant> result =
+        runJavaScriptAndWait(page, guarded(script), kScriptTimeout);
+    // Every script here answers with a text; anything else means it did not run.
+    if (!result || result->typeId() != QMetaType::QString)
+        throw HtmlDocumentError(std::string(operation) + ": the page did not answer.");
+    return result->toString();
+}
+
+} // namespace
+
+void insertHtmlAtCaretLater(QWebEnginePage *page, const QString &fragment)
+{
+    if (page && !neverLoaded(page))
+        page->runJavaScript(guarded(insertScript(fragment)), QWebEngineScript::ApplicationWorld);
+}
+
+void wrapSelectionLater(QWebEnginePage *page, const QString &pattern)
+{
+    if (!page || neverLoaded(page))
+        return;
+    QPointer<QWebEnginePage> guard(page);
+    page->runJavaScript(QString::fromUtf8(kTakeSelection), QWebEngineScript::ApplicationWorld,
+                        [guard, pattern](const QVariant &selected) {
+                            if (guard && selected.typeId() == QMetaType::QString)
+                                guard->runJavaScript(
+                                    guarded(wrapScript(pattern, selected.toString())),
+                                    QWebEngineScript::ApplicationWorld);
+                        });
+}
+
+void InsertHtmlAtCaret(QWebEnginePage *page, const QString &fragment)
+{
+    if (page && neverLoaded(page))
+        throw HtmlDocumentError("InsertHtmlAtCaret: the browser has no document.");
+    throwIfError(runChecked(page, insertScript(fragment), "InsertHtmlAtCaret"),
+                 "InsertHtmlAtCaret");
+}
+
+void WrapSelection(QWebEnginePage *page, const QString &pattern)
+{
+    // The range is kept in the application world between the two scripts, so
+    // the replacement goes where the text was read even if the selection
+    // moved during the wait.
+    if (!page)
+        throw HtmlDocumentError("WrapSelection: there is no browser page.");
+    if (neverLoaded(page))
+        return; // no document, so nothing is selected
+    const std::optional<QVariant> selected =
+        runJavaScriptAndWait(page, QString::fromUtf8(kTakeSelection), kScriptTimeout);
+    if (!selected)
+        throw HtmlDocumentError("WrapSelection: the page did not answer.");
+    if (selected->typeId() != QMetaType::QString)
+        return;
+    throwIfError(runChecked(page, wrapScript(pattern, selected->toString()), "WrapSelection"),
+                 "WrapSelection");
 }
 
 void LoadDocumentHtml(QWebEnginePage *page, const QString &text)

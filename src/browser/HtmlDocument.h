@@ -36,6 +36,11 @@ void InsertHtmlAtCaret(QWebEngineView *view, const QString &fragment);
 void WrapSelection(QWebEnginePage *page, const QString &pattern);
 void WrapSelection(QWebEngineView *view, const QString &pattern);
 
+// The same two operations without waiting, for handlers of user input: the scripts are sent
+// and the call returns; the page applies them in turn. Failures are not reported.
+void insertHtmlAtCaretLater(QWebEnginePage *page, const QString &fragment);
+void wrapSelectionLater(QWebEnginePage *page, const QString &pattern);
+
 // Shows `text` as the page's document without changing its address (the
 // current address is the base URL; a page that never loaded gets
 // about:blank). Waits first for a load in progress, then for this load to

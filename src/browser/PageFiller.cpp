@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QThread>
-#include <QWebEngineView>
 #include <QWidget>
 
 namespace quorvel::PageFiller {
@@ -16,7 +15,6 @@ namespace {
 
 constexpr int keyPauseMs = 20;
 constexpr int deliveryPasses = 7;
-constexpr int copyWaitMs = 2000;
 
 void postKey(QWidget *target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
              const QString &text = {})
@@ -31,13 +29,19 @@ void letEventsRun()
     QCoreApplication::processEvents(QEventLoop::AllEvents, keyPauseMs);
 }
 
+// Every value the paste commands write goes to the clipboard here.
+void putOnClipboard(QMimeData *data)
+{
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 } // namespace
 
 void WriteText(const QString &text)
 {
     auto *data = new QMimeData;
     data->setText(text);
-    QGuiApplication::clipboard()->setMimeData(data);
+    putOnClipboard(data);
     sendPasteKeys();
 }
 
@@ -47,24 +51,12 @@ void WriteSecret(SecretClipboard &clipboard, const QString &secret)
     sendPasteKeys();
 }
 
-void pasteWholeDocumentOf(QWebEngineView *view)
+void WriteHtml(const QString &markup, const QString &text)
 {
-    if (!view)
-        return;
-    QWidget *focused = QApplication::focusWidget();
-    // The engine runs editing commands in the focused page only, and copies asynchronously.
-    bool copied = false;
-    QMetaObject::Connection watch = QObject::connect(
-        QGuiApplication::clipboard(), &QClipboard::dataChanged, [&] { copied = true; });
-    view->setFocus();
-    view->triggerPageAction(QWebEnginePage::SelectAll);
-    view->triggerPageAction(QWebEnginePage::Copy);
-    for (int waited = 0; !copied && waited < copyWaitMs; waited += keyPauseMs)
-        letEventsRun();
-    QObject::disconnect(watch);
-    if (focused)
-        focused->setFocus();
-    QCoreApplication::processEvents();
+    auto *data = new QMimeData;
+    data->setHtml(markup);
+    data->setText(text);
+    putOnClipboard(data);
     sendPasteKeys();
 }
 

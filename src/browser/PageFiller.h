@@ -1,7 +1,6 @@
 #pragma once
 
 class QString;
-class QWebEngineView;
 
 namespace quorvel {
 
@@ -20,9 +19,9 @@ void WriteText(const QString &text);
 // that desktop clipboard histories do not record it and takes it off the clipboard again.
 void WriteSecret(SecretClipboard &clipboard, const QString &secret);
 
-// Copies the whole document of the view with the engine's Select All and Copy, so the
-// clipboard holds formatted content, then pastes it into the focused field.
-void pasteWholeDocumentOf(QWebEngineView *view);
+// Puts formatted content on the clipboard (the markup as text/html, its text as
+// text/plain, for fields that take no formatting) and pastes it.
+void WriteHtml(const QString &markup, const QString &text);
 
 // The synthetic Ctrl down, V down, V up, Ctrl up with their pauses, then seven passes of
 // 20 ms that process pending events, during which the keys are delivered.

@@ -1,9 +1,9 @@
 #include "ContentEditor.h"
 
 #include "ContentTabWidget.h"
+#include "DocumentMirror.h"
 #include "HtmlDocument.h"
 #include "InterfaceTexts.h"
-#include "JavaScriptRunner.h"
 #include "Markup.h"
 #include "TWebbrowser.h"
 #include "ToolbarIcons.h"
@@ -20,13 +20,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
 namespace quorvel {
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// How long shutdown waits for the design surface's last document.
+constexpr auto kShutdownWait = 2s;
 
 const QColor kPanelBackground(0xF5, 0xFA, 0xFE);
 const QColor kTitleBackground(0xF7, 0xFF, 0xEE);
@@ -109,13 +111,15 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
             &ContentEditor::PageControlContentChange);
     connect(qApp, &QApplication::focusChanged, this, &ContentEditor::onFocusChanged);
 
-    connect(m_wbContent, &TWebbrowser::downloadComplete, this, [this] { m_surfaceReady = true; });
-    // Every document shown on the surface is editable, whatever loaded it.
-    connect(m_wbContent, &TWebbrowser::documentComplete, this, [this] {
-        m_wbContent->page()->runJavaScript(QStringLiteral("document.designMode = 'on';"),
-                                           QWebEngineScript::ApplicationWorld);
+    m_designMirror = new DocumentMirror(m_wbContent->page(), this);
+    connect(m_designMirror, &DocumentMirror::documentChanged, this, [this](bool initial) {
+        if (!initial)
+            m_unsavedChanges = true;
     });
-    m_wbContent->navigate(QStringLiteral("about:blank"));
+    connect(m_mmContent, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_settingSource)
+            m_unsavedChanges = true;
+    });
 }
 
 ContentEditor::~ContentEditor()
@@ -260,31 +264,57 @@ std::string ContentEditor::articleTitle() const
 void ContentEditor::setArticleTitle(const std::string &title)
 {
     m_edtArticleTitle->setText(QString::fromLocal8Bit(title));
+    m_savedTitle = m_edtArticleTitle->text();
+}
+
+bool ContentEditor::hasUnsavedChanges() const
+{
+    return m_unsavedChanges || m_edtArticleTitle->text() != m_savedTitle;
+}
+
+void ContentEditor::markSaved()
+{
+    m_unsavedChanges = false;
+    m_savedTitle = m_edtArticleTitle->text();
 }
 
 std::string ContentEditor::sourceText() const
 {
-    return m_mmContent->toPlainText().toLocal8Bit().toStdString();
+    return currentContent().toLocal8Bit().toStdString();
 }
 
 std::string ContentEditor::contentForSaving()
 {
     // Stored as the engine wrote it; the cleaning is for the Source page only.
-    if (selectedPage() == DesignPage && m_surfaceHoldsContent) {
-        if (const std::optional<QString> html = readDesignHtml())
-            setSourceLines(*html);
-    }
     return sourceText();
 }
 
 void ContentEditor::loadContent(const std::string &html)
 {
     setSourceLines(QString::fromLocal8Bit(html));
-    if (!loadIntoDesign(m_mmContent->toPlainText()) && selectedPage() == DesignPage) {
-        // The surface still shows the previous text; saving it from there would
-        // store that text under this article. The source text is the content now.
-        setSelectedPage(SourcePage);
-    }
+    m_designMirror->show(m_mmContent->toPlainText());
+    m_unsavedChanges = false;
+}
+
+QString ContentEditor::currentContent() const
+{
+    return m_contentPage == DesignPage ? m_designMirror->html() : m_mmContent->toPlainText();
+}
+
+QString ContentEditor::designHtml() const
+{
+    return m_designMirror->html();
+}
+
+bool ContentEditor::designSurfaceInStep() const
+{
+    return m_designMirror->inStep();
+}
+
+void ContentEditor::refreshDesignCopyBlocking()
+{
+    if (m_contentPage == DesignPage)
+        m_designMirror->refreshBlocking(kShutdownWait);
 }
 
 int ContentEditor::selectedPage() const
@@ -299,6 +329,7 @@ void ContentEditor::setSelectedPage(int page)
     const bool restoring = m_restoringPage;
     m_restoringPage = true;
     m_pageControlContent->setCurrentIndex(page);
+    m_contentPage = page;
     m_restoringPage = restoring;
 }
 
@@ -309,11 +340,7 @@ void ContentEditor::setColorChooser(ColorChooser chooser)
 
 void ContentEditor::insertHtmlAtCaret(const QString &fragment, bool focusSurface)
 {
-    try {
-        InsertHtmlAtCaret(m_wbContent, fragment);
-    } catch (const HtmlDocumentError &) {
-        return;
-    }
+    insertHtmlAtCaretLater(m_wbContent->page(), fragment);
     if (focusSurface)
         m_wbContent->setFocus(Qt::OtherFocusReason);
 }
@@ -349,11 +376,8 @@ void ContentEditor::CbFontSizeChange(int index)
 
 void ContentEditor::BtnPreviewClick()
 {
-    if (const std::optional<QString> html = readDesignHtml()) {
-        QStringList lines = splitTextLines(*html);
-        CleanGeneratorMarkup(lines);
-        m_mmContent->setPlainText(joinTextLines(lines));
-    }
+    if (m_contentPage == DesignPage)
+        copyDesignToSource();
     emit previewRequested(m_mmContent->toPlainText());
 }
 
@@ -417,73 +441,38 @@ bool ContentEditor::eventFilter(QObject *watched, QEvent *event)
 
 void ContentEditor::PageControlContentChange()
 {
-    if (m_restoringPage || m_synchronising)
-        return; // a switch during a running synchronisation is caught up below
-    m_synchronising = true;
-    // Loading and reading wait for the engine; the user may switch again meanwhile.
-    int page = selectedPage();
-    while (synchronisePage(page) != selectedPage())
-        page = selectedPage();
-    m_synchronising = false;
+    const int page = selectedPage();
+    if (m_restoringPage || page == m_contentPage)
+        return;
+    // Only the page being entered is brought up to date, from the page being left.
+    if (page == DesignPage)
+        m_designMirror->show(m_mmContent->toPlainText());
+    else
+        copyDesignToSource();
+    m_contentPage = page;
 }
 
-int ContentEditor::synchronisePage(int page)
+void ContentEditor::copyDesignToSource()
 {
-    if (page == DesignPage) {
-        if (!loadIntoDesign(m_mmContent->toPlainText())) {
-            // The surface could not take the text: stay with the source text,
-            // which is the content, rather than show and later save an old document.
-            setSelectedPage(SourcePage);
-            return SourcePage;
-        }
-    } else if (page == SourcePage) {
-        if (const std::optional<QString> html = readDesignHtml()) {
-            QStringList lines = splitTextLines(*html);
-            CleanGeneratorMarkup(lines);
-            m_mmContent->setPlainText(joinTextLines(lines));
-        }
-    }
-    return page;
-}
-
-bool ContentEditor::loadIntoDesign(const QString &text)
-{
-    // The first blank document may still be on its way; replacing it half
-    // loaded would end that load as a failure.
-    if (!m_surfaceReady)
-        waitUntil([this] { return m_surfaceReady; }, 15s);
-    try {
-        LoadDocumentHtml(m_wbContent, text);
-        m_surfaceHoldsContent = true;
-        return true;
-    } catch (const HtmlDocumentError &) {
-        m_surfaceHoldsContent = false;
-        return false;
-    }
-}
-
-std::optional<QString> ContentEditor::readDesignHtml()
-{
-    // Any document has at least its root element, so an empty answer means
-    // the engine failed; the source text must not be wiped by that.
-    const QString html = GetDocumentHtml(m_wbContent);
-    if (html.isEmpty())
-        return std::nullopt;
-    return html;
+    QStringList lines = splitTextLines(m_designMirror->html());
+    CleanGeneratorMarkup(lines);
+    const bool setting = m_settingSource;
+    m_settingSource = true;
+    m_mmContent->setPlainText(joinTextLines(lines));
+    m_settingSource = setting;
 }
 
 void ContentEditor::setSourceLines(const QString &text)
 {
+    const bool setting = m_settingSource;
+    m_settingSource = true;
     m_mmContent->setPlainText(joinTextLines(splitTextLines(text)));
+    m_settingSource = setting;
 }
 
 void ContentEditor::wrapSelection(const QString &pattern)
 {
-    try {
-        WrapSelection(m_wbContent, pattern);
-    } catch (const HtmlDocumentError &) {
-        // The document stays as it was.
-    }
+    wrapSelectionLater(m_wbContent->page(), pattern);
 }
 
 void ContentEditor::onFocusChanged(QWidget *, QWidget *now)

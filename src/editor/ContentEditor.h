@@ -20,6 +20,7 @@ class QToolButton;
 namespace quorvel {
 
 class ContentTabWidget;
+class DocumentMirror;
 class TWebbrowser;
 
 // The editor panel of the main window (PnlPostEditor): the article's title
@@ -27,6 +28,10 @@ class TWebbrowser;
 // formatting toolbar and the source text. It is the window side of the
 // article store (ArticleSurface); saving itself is left to whoever connects
 // saveRequested().
+//
+// The design surface pushes its document to the editor after every change, so the content is
+// always known here at once: nothing that reads or saves it waits for the engine. Loading new
+// content hands it to the surface and returns.
 class ContentEditor : public QWidget, public ArticleSurface {
     Q_OBJECT
 public:
@@ -44,6 +49,19 @@ public:
     std::string sourceText() const override;
     std::string contentForSaving() override;
     void loadContent(const std::string &html) override;
+    bool hasUnsavedChanges() const override;
+    void markSaved() override;
+
+    // The content as the page that holds it shows it: the design surface's document while the
+    // Design page is in front, else the source text.
+    QString currentContent() const;
+    // The design surface's document as last pushed (or as last loaded, before its first push).
+    QString designHtml() const;
+    // True once the design surface has reported on the content loaded last.
+    bool designSurfaceInStep() const;
+    // At shutdown only: asks the design surface for its document and waits, bounded, so an
+    // edit whose push is still on its way is not lost.
+    void refreshDesignCopyBlocking();
 
     // The page shown, DesignPage or SourcePage. Setting it only shows the
     // page (used to restore the saved page); a user's switch synchronises.
@@ -60,7 +78,7 @@ public:
     void setColorChooser(ColorChooser chooser);
 
     // Inserts markup at the design surface's caret, replacing a selection;
-    // for the link and image dialogs. Engine errors are swallowed.
+    // for the link and image dialogs. Returns at once; the surface applies it in turn.
     void insertHtmlAtCaret(const QString &fragment, bool focusSurface);
     // The link and image buttons stay disabled until their dialogs are connected.
     void setInsertButtonsEnabled(bool enabled);
@@ -98,11 +116,8 @@ private:
     void createEditMenu();
 
     void PageControlContentChange();
-    // Brings the page up to date; returns the page that is now in step.
-    int synchronisePage(int page);
-    bool loadIntoDesign(const QString &text);
-    // The design surface's HTML, or nothing when it could not be read.
-    std::optional<QString> readDesignHtml();
+    // The design surface's document, cleaned, as the source text.
+    void copyDesignToSource();
     void setSourceLines(const QString &text);
     void wrapSelection(const QString &pattern);
     // Runs an engine editing command (a QWebEnginePage::WebAction) on the surface.
@@ -132,13 +147,17 @@ private:
     QAction *m_paste2 = nullptr;
     QAction *m_selectAll2 = nullptr;
 
+    DocumentMirror *m_designMirror = nullptr;
     ColorChooser m_colorChooser;
     bool m_restoringPage = false;
-    bool m_synchronising = false;
-    bool m_surfaceReady = false;
-    // False while the design surface could not take the current content (a document too
-    // large for the engine): the source text is then the only copy, and the one saved.
-    bool m_surfaceHoldsContent = true;
+    // The page whose control holds the content. It changes only once a switch has carried
+    // the content over, so a save during the switch reads the page being left.
+    int m_contentPage = DesignPage;
+    bool m_settingSource = false;
+    // Changes to the content since it was loaded or saved; the title is compared with the
+    // one loaded or saved.
+    bool m_unsavedChanges = false;
+    QString m_savedTitle;
     bool m_titleHighlighted = false;
     bool m_focusInPageControl = false;
     QPalette m_titlePaletteBeforeHighlight;

@@ -1,8 +1,41 @@
 #include "Markup.h"
 
 #include <QColor>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 namespace quorvel {
+
+QString bodyMarkup(const QString &html)
+{
+    static const QRegularExpression bodyStart(QStringLiteral("<body\\b[^>]*>"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression closingTags(QStringLiteral("</(html|body)\\s*>"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression htmlTags(QStringLiteral("</?html\\b[^>]*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch start = bodyStart.match(html);
+    if (start.hasMatch()) {
+        // What follows the closing tags is shown at the end of the body, as a parser puts it.
+        QString body = html.mid(start.capturedEnd());
+        return body.remove(closingTags);
+    }
+    // Source text without a body element: a fragment, perhaps still in its html and head.
+    QString text = html;
+    const qsizetype headEnd = text.lastIndexOf(QLatin1String("</head>"), -1, Qt::CaseInsensitive);
+    if (headEnd >= 0)
+        text = text.mid(headEnd + 7);
+    return text.remove(htmlTags);
+}
+
+QString plainTextOfMarkup(const QString &markup)
+{
+    QString text = QTextDocumentFragment::fromHtml(markup).toPlainText();
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
 
 namespace {
 

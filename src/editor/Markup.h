@@ -28,4 +28,13 @@ QStringList splitTextLines(const QString &text);
 // The lines as a multi-line field holds them: joined by LF, no final break.
 QString joinTextLines(const QStringList &lines);
 
+// The markup inside the body element of a document or of source text: what lies between
+// the body's start and end tags when it has them, else the text without its html and head
+// parts. Case-insensitive; nothing is rewritten.
+QString bodyMarkup(const QString &html);
+
+// The text a reader sees in the markup, for the plain-text form of a pasted body: line
+// breaks for paragraphs and breaks, single spaces for non-breaking ones.
+QString plainTextOfMarkup(const QString &markup);
+
 } // namespace quorvel

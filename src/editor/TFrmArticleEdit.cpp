@@ -423,16 +423,13 @@ void TFrmArticleEdit::passContentThroughEngine()
 {
     // On the design page the content is what the engine makes of it, as when it was edited
     // there; on the source page it stays as typed.
-    if (PageControlContent->currentIndex() != ContentEditor::DesignPage)
+    // The hidden surface was given the content when the dialog opened and has pushed back
+    // what it made of it; Confirm does not wait for an engine that has not answered yet, and
+    // the source text is the content then.
+    if (PageControlContent->currentIndex() != ContentEditor::DesignPage ||
+        !m_baseEditor->designSurfaceInStep())
         return;
-    try {
-        LoadDocumentHtml(WbContent, MmContent->toPlainText());
-    } catch (const HtmlDocumentError &) {
-        return;
-    }
-    const QString html = GetDocumentHtml(WbContent);
-    if (html.isEmpty())
-        return; // no answer from the engine: the source text is still the content
+    const QString html = m_baseEditor->designHtml();
     QStringList lines = splitTextLines(html);
     CleanGeneratorMarkup(lines);
     MmContent->setPlainText(joinTextLines(lines));

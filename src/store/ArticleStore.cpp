@@ -4,7 +4,12 @@
 #include "AtomicFile.h"
 #include "FileTransaction.h"
 #include "SettingsFile.h"
+#include "StoreError.h"
 #include "TextFile.h"
+
+#include <QScopedValueRollback>
+
+#include <exception>
 
 namespace quorvel {
 
@@ -23,6 +28,8 @@ std::string numbered(const char *prefix, int number)
 ArticleStore::ArticleStore(SettingsFile &settings, std::string dataFolder, QObject *parent)
     : QObject(parent), m_settings(settings), m_dataFolder(std::move(dataFolder))
 {
+    connect(&m_selection, &QItemSelectionModel::currentRowChanged, this,
+            &ArticleStore::followCurrentRow);
 }
 
 std::string ArticleStore::titleKey(const std::string &key) const
@@ -57,20 +64,60 @@ std::optional<std::string> ArticleStore::currentKey() const
 
 void ArticleStore::loadNames()
 {
+    QScopedValueRollback changing(m_changingList, true);
+    m_shownKey.reset();
     m_names.setNames(loadLines(namesFilePath()));
 }
 
 void ArticleStore::SelectArticle(int index)
 {
     if (m_names.count() == 0) {
-        LoadTitleAndContent();
+        if (m_shownKey != scratchKey)
+            LoadTitleAndContent();
         return;
     }
     // A position beyond the end (a names file shortened by hand) selects the last article,
     // so the title and content typed next are not stored under a position of no article.
     index = std::clamp(index, 0, m_names.count() - 1);
     m_selection.selectOnly(index);
+    if (m_shownKey != currentKey())
+        loadSelectedArticle();
+}
+
+void ArticleStore::followCurrentRow()
+{
+    const std::optional<std::string> key = currentKey();
+    if (m_changingList || !key || key == m_shownKey)
+        return;
+    // Run from the list's own input handling, which an exception must not cross.
+    try {
+        saveShownAndLoadSelected();
+    } catch (const StoreError &error) {
+        emit followFailed(error.what());
+    } catch (...) {
+    }
+}
+
+void ArticleStore::saveShownAndLoadSelected()
+{
+    // The next article is shown even when the last one could not be stored; the failure
+    // goes to the caller, which tells the user.
+    std::exception_ptr failure;
+    try {
+        saveTitleAndContentIfChanged();
+    } catch (const StoreError &) {
+        failure = std::current_exception();
+    }
     loadSelectedArticle();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ArticleStore::reloadSelectedArticle()
+{
+    m_shownKey.reset();
+    if (m_names.count() == 0 || currentKey())
+        loadSelectedArticle();
 }
 
 void ArticleStore::loadSelectedArticle()
@@ -86,6 +133,7 @@ void ArticleStore::LoadTitleAndContent()
         return;
     m_surface->setArticleTitle(m_settings.readString(titleSection, titleKey(*key), ""));
     m_surface->loadContent(joinLines(loadLines(contentFilePath(*key))));
+    m_shownKey = *key;
 }
 
 void ArticleStore::LoadArticleClauses()
@@ -113,14 +161,25 @@ void ArticleStore::LoadArticleClauses()
 
 void ArticleStore::SaveTitleAndContent()
 {
-    auto key = currentKey();
-    if (!key || !m_surface)
+    if (!m_shownKey || !m_surface)
         return;
-    std::string content = m_surface->contentForSaving();
+    // The settings file is rewritten whole on every write; a title that did not change
+    // leaves it alone.
+    const std::string key = titleKey(*m_shownKey);
+    const std::string title = m_surface->articleTitle();
     FileTransaction transaction(m_dataFolder);
-    m_settings.writeString(titleSection, titleKey(*key), m_surface->articleTitle());
-    SaveListToFile(splitLines(content), contentFilePath(*key));
+    if (!m_settings.storedValue(titleSection, key) ||
+        m_settings.readString(titleSection, key, "") != title)
+        m_settings.writeString(titleSection, key, title);
+    saveTextToFile(m_surface->contentForSaving(), contentFilePath(*m_shownKey));
     transaction.commit();
+    m_surface->markSaved();
+}
+
+void ArticleStore::saveTitleAndContentIfChanged()
+{
+    if (m_surface && m_surface->hasUnsavedChanges())
+        SaveTitleAndContent();
 }
 
 void ArticleStore::SaveCurrentArticle()
@@ -149,10 +208,15 @@ void ArticleStore::SaveCurrentArticle()
     }
     batch.commit();
     transaction.commit();
+    if (m_surface) {
+        m_shownKey = *key;
+        m_surface->markSaved();
+    }
 }
 
 void ArticleStore::CommitArticle(bool update)
 {
+    QScopedValueRollback changing(m_changingList, true);
     int index = currentIndex();
     Lines names = m_names.names();
     std::string oldName;
@@ -172,6 +236,9 @@ void ArticleStore::CommitArticle(bool update)
         m_names.rename(index, m_current.name);
     else
         m_names.append(m_current.name);
+    // The surface holds the committed article's title and content (the caller put them
+    // there), so it is the one shown now.
+    m_shownKey = std::to_string(index);
     m_selection.selectOnly(index);
     try {
         SaveCurrentArticle();
@@ -214,6 +281,9 @@ void ArticleStore::RemoveSelectedArticles()
     int selected = currentIndex();
     if (selected < 0 || selected >= m_names.count())
         return;
+    QScopedValueRollback changing(m_changingList, true);
+    // The positions move: the article to show is loaded afresh below.
+    m_shownKey.reset();
     FileTransaction transaction(m_dataFolder);
     SettingsFile::Batch batch(m_settings);
     for (int i = selected + 1; i < m_names.count(); ++i)
@@ -250,6 +320,8 @@ void ArticleStore::restoreArticle(const StoredArticle &article)
     if (article.position < 0 || article.position > m_names.count())
         return;
     std::string key = std::to_string(article.position);
+    QScopedValueRollback changing(m_changingList, true);
+    m_shownKey.reset();
     auto restoreFile = [](const std::optional<std::string> &bytes, const std::string &path) {
         if (bytes)
             writeFileAtomically(path, *bytes);

@@ -55,12 +55,22 @@ public:
     const CurrentArticle &currentArticle() const { return m_current; }
 
     void loadNames();
+    // Selects the article and loads it, unless it is the one shown already.
     void SelectArticle(int index);
-    // What a click in the Article List does: title, content and clauses of the selection.
+    // Title, content and clauses of the selection.
     void loadSelectedArticle();
+    // Loads the selected article without storing what the surface holds (after the files
+    // were replaced from outside, as by an import).
+    void reloadSelectedArticle();
     void LoadTitleAndContent();
     void LoadArticleClauses();
+    // Writes the surface's title and content for the article it shows (see shownKey), which
+    // is the selected one but while the selection is moving.
     void SaveTitleAndContent();
+    // SaveTitleAndContent when the user changed the title or content since they were loaded
+    // or last saved: the save of commands, selection changes and shutdown, which leaves
+    // untouched articles as they are stored.
+    void saveTitleAndContentIfChanged();
     void SaveCurrentArticle();
     void CommitArticle(bool update);
     void RemoveSelectedArticles();
@@ -79,6 +89,8 @@ public:
     std::string detailFilePath(const std::string &key, int number) const;
 
 signals:
+    // Following the list's current row failed to store or load; the message says what.
+    void followFailed(const std::string &message);
     // CurrentArticle's clauses were loaded or replaced.
     void clausesChanged();
 
@@ -89,6 +101,12 @@ private:
     void moveArticle(int from, int to);
     // Drops everything stored at the position: the last article's data once it is removed.
     void removeArticleData(int position);
+    // The current row moved (by a click, a key, a drag or an operation): the article shown
+    // follows it, after the one shown so far was stored.
+    void followCurrentRow();
+    // Stores what the surface holds for the article shown when the user changed it, then
+    // loads the selected article.
+    void saveShownAndLoadSelected();
 
     SettingsFile &m_settings;
     std::string m_dataFolder;
@@ -96,6 +114,11 @@ private:
     NameListModel m_names;
     ListSelection m_selection{&m_names};
     CurrentArticle m_current;
+    // The key of the article whose title and content the surface holds; nothing while it
+    // holds no stored article's.
+    std::optional<std::string> m_shownKey;
+    // Set while an operation of the store rearranges the list; it loads what it selects.
+    bool m_changingList = false;
 };
 
 } // namespace quorvel

@@ -13,13 +13,18 @@ public:
     virtual std::string articleTitle() const = 0;
     virtual void setArticleTitle(const std::string &title) = 0;
 
-    // The source text as it stands.
+    // The content as it stands: the design surface's HTML while the design page is shown,
+    // else the source text.
     virtual std::string sourceText() const = 0;
-    // The content to store: while the design page is shown, the source text is first
-    // replaced with the design surface's HTML.
+    // The content to store.
     virtual std::string contentForSaving() = 0;
     // Shows the content in the source text and the design surface.
     virtual void loadContent(const std::string &html) = 0;
+
+    // Whether the user changed the title or content since they were loaded or last saved.
+    // A surface that does not keep track is stored only when asked to.
+    virtual bool hasUnsavedChanges() const { return false; }
+    virtual void markSaved() {}
 };
 
 } // namespace quorvel

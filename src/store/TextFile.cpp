@@ -66,4 +66,29 @@ void SaveListToFile(const Lines &lines, const std::string &path)
     writeFileAtomically(path, text);
 }
 
+void saveTextToFile(std::string_view text, const std::string &path)
+{
+    if (isBlankText(text)) {
+        removeFile(path);
+        return;
+    }
+    std::string file;
+    file.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
+    // Line feeds are found with a fast byte search; a text with carriage returns in it (rare
+    // in what a text field holds) takes the slower search for either.
+    const bool hasCarriageReturns = text.find('\r') != std::string_view::npos;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end =
+            hasCarriageReturns ? text.find_first_of("\r\n", start) : text.find('\n', start);
+        file.append(text.substr(start, end == std::string_view::npos ? end : end - start));
+        file += "\r\n";
+        if (end == std::string_view::npos)
+            break;
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
+    }
+    writeFileAtomically(path, file);
+}
+
 } // namespace quorvel

@@ -24,5 +24,7 @@ bool isBlankText(std::string_view text);
 // Writes each line followed by CR LF, replacing the file atomically; when the lines hold
 // nothing but blanks the file is deleted instead. Throws StoreError on failure.
 void SaveListToFile(const Lines &lines, const std::string &path);
+// SaveListToFile of the text's lines, in one pass over the text.
+void saveTextToFile(std::string_view text, const std::string &path);
 
 } // namespace quorvel

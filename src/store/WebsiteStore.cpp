@@ -3,8 +3,11 @@
 #include "FileTransaction.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
+#include "StoreError.h"
 #include "StringUtil.h"
 #include "TextFile.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <iterator>
@@ -39,10 +42,14 @@ std::string lowerCase(std::string text)
 WebsiteStore::WebsiteStore(SettingsFile &settings, std::string dataFolder, QObject *parent)
     : QObject(parent), m_settings(settings), m_dataFolder(std::move(dataFolder))
 {
+    connect(&m_selection, &QItemSelectionModel::currentRowChanged, this,
+            &WebsiteStore::followCurrentRow);
 }
 
 void WebsiteStore::loadNames()
 {
+    QScopedValueRollback changing(m_changingList, true);
+    m_shownIndex = -1;
     m_names.setNames(loadLines(namesFilePath()));
 }
 
@@ -57,6 +64,28 @@ void WebsiteStore::SelectWebsite(int index)
         m_selection.clearSelection();
         return;
     }
+    if (m_shownIndex != index)
+        LoadCurrentWebsite();
+}
+
+void WebsiteStore::followCurrentRow()
+{
+    const int index = currentIndex();
+    if (m_changingList || index < 0 || index == m_shownIndex)
+        return;
+    emit leavingShownWebsite();
+    // Run from the list's own input handling, which an exception must not cross.
+    try {
+        LoadCurrentWebsite();
+    } catch (const StoreError &error) {
+        emit followFailed(error.what());
+    } catch (...) {
+    }
+}
+
+void WebsiteStore::reloadCurrentWebsite()
+{
+    m_shownIndex = -1;
     LoadCurrentWebsite();
 }
 
@@ -86,12 +115,14 @@ void WebsiteStore::LoadCurrentWebsite()
     m_current.url = trimmed(m_settings.readString(section, keyUrl, ""));
     m_current.loginName = m_settings.readString(section, keyUser, "");
     m_current.password = readPassword(section);
+    m_shownIndex = index;
     emit currentWebsiteChanged();
     emit openRequested(m_current.url);
 }
 
 void WebsiteStore::CommitWebsite(bool update)
 {
+    QScopedValueRollback changing(m_changingList, true);
     int index = currentIndex();
     Lines names = m_names.names();
     if (update) {
@@ -121,6 +152,7 @@ void WebsiteStore::CommitWebsite(bool update)
         m_names.rename(index, m_current.siteName);
     else
         m_names.append(m_current.siteName);
+    m_shownIndex = index;
     m_selection.selectOnly(index);
     emit currentWebsiteChanged();
 }
@@ -137,6 +169,9 @@ void WebsiteStore::RemoveSelectedWebsites()
         return;
 
     FileTransaction transaction(m_dataFolder);
+    QScopedValueRollback changing(m_changingList, true);
+    // The positions move: the website to show is loaded afresh below.
+    m_shownIndex = -1;
     SettingsFile::Batch batch(m_settings);
     int removed = 0;
     auto nextSelected = selected.begin();
@@ -216,6 +251,8 @@ void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
     }
 
     FileTransaction transaction(m_dataFolder);
+    QScopedValueRollback changing(m_changingList, true);
+    m_shownIndex = -1;
     SettingsFile::Batch batch(m_settings);
     // From the end, so no section is overwritten before it has moved on.
     for (int row = static_cast<int>(target.size()) - 1; row >= 0; --row) {
@@ -236,7 +273,7 @@ void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
 void WebsiteStore::storeLoginName(const std::string &typed)
 {
     m_current.loginName = trimmed(typed);
-    int index = currentIndex();
+    int index = m_shownIndex;
     if (index >= 0 && index < m_names.count())
         m_settings.writeString(sectionOf(index), keyUser, m_current.loginName);
 }
@@ -244,7 +281,7 @@ void WebsiteStore::storeLoginName(const std::string &typed)
 void WebsiteStore::storePassword(const std::string &typed)
 {
     m_current.password = typed;
-    int index = currentIndex();
+    int index = m_shownIndex;
     if (index < 0 || index >= m_names.count())
         return;
     SettingsFile::Batch batch(m_settings);

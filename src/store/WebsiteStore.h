@@ -47,8 +47,14 @@ public:
     const TMyURL &currentWebsite() const { return m_current; }
 
     void loadNames();
+    // Selects the website and loads it, unless it is the one loaded already.
     void SelectWebsite(int index);
     void LoadCurrentWebsite();
+    // The position whose values CurrentWebsite and the login panel hold (-1 for none): the
+    // login panel's writes go there, whatever the list's current row is meanwhile.
+    int shownIndex() const { return m_shownIndex; }
+    // Loads the website at the current row again, even when it is the one shown.
+    void reloadCurrentWebsite();
     void CommitWebsite(bool update);
     void RemoveSelectedWebsites();
     // No website is current: nothing selected, CurrentWebsite empty.
@@ -66,6 +72,11 @@ public:
     void storePassword(const std::string &typed);
 
 signals:
+    // Following the list's current row failed to store or load; the message says what.
+    void followFailed(const std::string &message);
+    // The list's current row moved to another website, which is about to be loaded: what the
+    // login panel holds for the shown one should be stored now.
+    void leavingShownWebsite();
     // CurrentWebsite changed: the login panel and the address bar show its values.
     void currentWebsiteChanged();
     // The selected website was loaded and its page should open.
@@ -74,17 +85,18 @@ signals:
 private:
     std::string readPassword(const std::string &section);
     void moveWebsite(int from, int to);
-    // Every key of the section with its value as stored.
-    std::vector<std::pair<std::string, std::string>> storedKeys(const std::string &section) const;
-    // Makes the section hold exactly these keys.
-    void replaceSectionKeys(const std::string &section,
-                            const std::vector<std::pair<std::string, std::string>> &keys);
+    // The current row moved (by a click, a key, a drag or an operation): the current website
+    // follows it.
+    void followCurrentRow();
 
     SettingsFile &m_settings;
     std::string m_dataFolder;
     NameListModel m_names;
     ListSelection m_selection{&m_names};
     TMyURL m_current;
+    int m_shownIndex = -1;
+    // Set while an operation of the store rearranges the list; it loads what it selects.
+    bool m_changingList = false;
 };
 
 } // namespace quorvel

@@ -104,6 +104,7 @@ void ArticleEditingTest::linkReplacesSelectedImageAndIsRememberedAcrossRuns()
         QToolButton *button = toolButton(*window, "BtnAddLink");
         QVERIFY(button->isEnabled());
         editor->loadContent("<p id=\"p1\">before <img id=\"i1\" src=\"x.png\"> after</p>");
+        QTRY_VERIFY(editor->designSurfaceInStep()); // the surface shows it without a wait
         inDesignPage(*window, "var r = document.createRange();"
                               "r.selectNode(document.getElementById('i1'));"
                               "getSelection().removeAllRanges(); getSelection().addRange(r);");
@@ -155,6 +156,7 @@ void ArticleEditingTest::imageIsInsertedAndRememberedAcrossRuns()
     {
         auto window = openWindow(folder);
         window->contentEditor()->loadContent("<p id=\"p1\">text</p>");
+        QTRY_VERIFY(window->contentEditor()->designSurfaceInStep());
         QTimer::singleShot(0, window.get(), [&] {
             TFrmImage *image = window->articleEditing().imageDialog();
             QVERIFY(image);
@@ -193,6 +195,7 @@ void ArticleEditingTest::previewShowsTheContent()
     window->contentEditor()->loadContent(
         "<p>Seen in the preview</p><p><a id=\"link\" href=\"http://127.0.0.1:9/linked\" "
         "style=\"font-size:40px\">a link</a></p>");
+    QTRY_VERIFY(window->contentEditor()->designSurfaceInStep());
     toolButton(*window, "BtnPreview")->click();
     TfrmWebPagePreview *preview = window->articleEditing().previewWindow();
     QVERIFY(preview);

@@ -472,6 +472,9 @@ void ArticleDialogsTest::contentPassesThroughEngineOnlyOnDesignPage()
     dialog.setContentPage(page);
     whenShown(&dialog, [&] {
         QCOMPARE(dialog.PageControlContent->currentIndex(), page);
+        // Confirm takes what the hidden surface reported; it does not wait for it.
+        auto *surface = dialog.findChild<ContentEditor *>("PnlBaseContent");
+        QTRY_VERIFY(surface->designSurfaceInStep());
         QTest::mouseClick(dialog.BtnConfirm, Qt::LeftButton);
     });
     QVERIFY(dialog.OpenArticleEditor(true, true));

@@ -57,7 +57,7 @@ private slots:
     void articleSurfaceRoundTrip();
     void titleRoundTrip();
     void savingOnSourcePageKeepsTypedText();
-    void surfaceRefusingContentLeavesSourceInCharge();
+    void largeContentIsShownAndSavedFromTheSurface();
     void previewBringsSourceUpToDate();
     void insertHtmlReplacesSelection();
     void everyLoadedDocumentIsEditable();
@@ -163,6 +163,8 @@ void ContentEditorTest::init()
     focusOn(m_outside);
     m_editor->setSelectedPage(ContentEditor::DesignPage);
     m_editor->loadContent(kContent);
+    // The surface takes the content without the editor waiting; it reports back once.
+    QTRY_VERIFY(m_editor->designSurfaceInStep());
     QCOMPARE(paragraph(), QStringLiteral("Hello brave world"));
     m_colorRequests = 0;
     m_nextColor.reset();
@@ -176,6 +178,8 @@ void ContentEditorTest::cleanupTestCase()
 void ContentEditorTest::userSwitchToSourceReadsTheSurface()
 {
     inPage(QStringLiteral("document.getElementById('p1').append(' again')"));
+    // The surface pushes every change; the switch reads the copy at once.
+    QTRY_VERIFY(m_editor->designHtml().contains(QStringLiteral("again")));
     clickTab(ContentEditor::SourcePage);
     QCOMPARE(m_editor->selectedPage(), int(ContentEditor::SourcePage));
     QCOMPARE(m_editor->sourceEdit()->toPlainText(),
@@ -192,8 +196,8 @@ void ContentEditorTest::userSwitchToDesignLoadsTheSourceText()
 
     clickTab(ContentEditor::DesignPage);
     QCOMPARE(m_editor->selectedPage(), int(ContentEditor::DesignPage));
-    QCOMPARE(inPage(QStringLiteral("document.body.innerHTML")).toString(),
-             QStringLiteral("<p id=\"p1\">Typed</p>\n<p>Second</p>"));
+    QTRY_COMPARE(inPage(QStringLiteral("document.body.innerHTML")).toString(),
+                 QStringLiteral("<p id=\"p1\">Typed</p>\n<p>Second</p>"));
     QCOMPARE(inPage(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
 }
 
@@ -264,7 +268,8 @@ void ContentEditorTest::formattingWrapsTheSelectedText()
         emit sizes->activated(index);
         QCOMPARE(sizes->currentIndex(), index);
     }
-    QCOMPARE(paragraph(), expected);
+    // The command returns at once; the surface applies it in turn.
+    QTRY_COMPARE(paragraph(), expected);
 }
 
 void ContentEditorTest::formattingWithoutEffect_data()
@@ -296,6 +301,9 @@ void ContentEditorTest::formattingWithoutEffect()
         sizes->setCurrentIndex(0);
         emit sizes->activated(0);
     }
+    // One round trip more than a command takes (it reads the selection, then changes the
+    // document), so a change would be there now.
+    inPage(QStringLiteral("0"));
     QCOMPARE(inPage(QStringLiteral("document.documentElement.outerHTML")).toString(), before);
 }
 
@@ -481,6 +489,7 @@ void ContentEditorTest::articleSurfaceRoundTrip()
     const std::string bytes = content.toLocal8Bit().toStdString();
     m_editor->loadContent(bytes);
     QCOMPARE(m_editor->sourceText(), content.toLocal8Bit().replace("\r\n", "\n").toStdString());
+    QTRY_VERIFY(m_editor->designSurfaceInStep());
     QCOMPARE(QString::fromLocal8Bit(m_editor->contentForSaving()), saved);
     // What was stored is also what the source text now holds.
     QCOMPARE(QString::fromLocal8Bit(m_editor->sourceText()), saved);
@@ -503,9 +512,10 @@ void ContentEditorTest::savingOnSourcePageKeepsTypedText()
     QCOMPARE(paragraph(), QStringLiteral("Hello brave world"));
 }
 
-void ContentEditorTest::surfaceRefusingContentLeavesSourceInCharge()
+void ContentEditorTest::largeContentIsShownAndSavedFromTheSurface()
 {
-    // Larger than the engine takes as one document.
+    // Larger than the engine takes as a loaded page; the surface is handed the text by its
+    // own script instead, so it shows and saves it like any other.
     QString huge;
     for (int i = 0; i < 30000; ++i)
         huge += QStringLiteral("<p>line %1 ........................................................"
@@ -513,12 +523,13 @@ void ContentEditorTest::surfaceRefusingContentLeavesSourceInCharge()
                     .arg(i);
     huge.chop(1);
     m_editor->loadContent(huge.toStdString());
-
-    // The surface still shows the previous article; saving from it would put
-    // that article's text under this one.
-    QCOMPARE(paragraph(), QStringLiteral("Hello brave world"));
-    QCOMPARE(m_editor->selectedPage(), int(ContentEditor::SourcePage));
     QCOMPARE(QString::fromStdString(m_editor->contentForSaving()), huge);
+    QTRY_VERIFY_WITH_TIMEOUT(m_editor->designSurfaceInStep(), 30000);
+    QCOMPARE(m_editor->selectedPage(), int(ContentEditor::DesignPage));
+    QVERIFY(inPage(QStringLiteral("document.body.lastElementChild.textContent"))
+                .toString()
+                .startsWith(QStringLiteral("line 29999")));
+    QVERIFY(QString::fromStdString(m_editor->contentForSaving()).contains("line 29999"));
 }
 
 void ContentEditorTest::previewBringsSourceUpToDate()

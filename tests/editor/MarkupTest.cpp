@@ -15,6 +15,9 @@ private slots:
     void cleanGeneratorMarkup();
     void splitAndJoinLines_data();
     void splitAndJoinLines();
+    void bodyMarkup_data();
+    void bodyMarkup();
+    void plainTextOfMarkup();
 };
 
 namespace {
@@ -114,6 +117,40 @@ void MarkupTest::splitAndJoinLines()
     QFETCH(QString, joined);
     QCOMPARE(splitTextLines(text), lines);
     QCOMPARE(joinTextLines(lines), joined);
+}
+
+void MarkupTest::bodyMarkup_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("document") << "<html><head><title>t</title></head><body><p>a</p></body></html>"
+                              << "<p>a</p>";
+    QTest::newRow("body with attributes, upper case")
+        << "<HTML><BODY class=\"x\">\r\n<B>a</B>\r\n</BODY></HTML>"
+        << "\r\n<B>a</B>\r\n";
+    QTest::newRow("typed after the closing tags") << "<html><body><p>a</p></body></html><p>b</p>"
+                                                  << "<p>a</p><p>b</p>";
+    QTest::newRow("fragment") << "<p>a &nbsp;b</p>"
+                              << "<p>a &nbsp;b</p>";
+    QTest::newRow("head without body") << "<html><head><style>p{}</style></head><p>a</p></html>"
+                                       << "<p>a</p>";
+    QTest::newRow("empty document") << "<html><head></head><body></body></html>"
+                                    << "";
+    QTest::newRow("a word that starts like the tag") << "<bodyguard>x</bodyguard>"
+                                                     << "<bodyguard>x</bodyguard>";
+}
+
+void MarkupTest::bodyMarkup()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, body);
+    QCOMPARE(quorvel::bodyMarkup(html), body);
+}
+
+void MarkupTest::plainTextOfMarkup()
+{
+    QCOMPARE(quorvel::plainTextOfMarkup("<p>one&nbsp;<b>two</b></p><p>three<br>four</p>"),
+             QString("one two\nthree\nfour"));
 }
 
 QTEST_APPLESS_MAIN(MarkupTest)

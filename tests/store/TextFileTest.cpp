@@ -57,3 +57,19 @@ TEST(TextFile, WriteFailureReachesTheCaller)
     TempFolder folder;
     EXPECT_THROW(SaveListToFile({"x"}, folder.file("missing/list.txt")), StoreError);
 }
+
+TEST(TextFile, TextIsSavedAsItsLinesWouldBe)
+{
+    TempFolder folder;
+    for (const std::string &text :
+         std::vector<std::string>{"one", "one\n", "a\r\nb\rc\nd", "a\n\n", "\n\nx\r\r\n", "x\r",
+                                  " \n\t", "", std::string("nul\0byte\n", 9)}) {
+        SaveListToFile(splitLines(text), folder.file("lines.txt"));
+        saveTextToFile(text, folder.file("text.txt"));
+        EXPECT_EQ(folder.exists("text.txt"), folder.exists("lines.txt")) << text;
+        if (folder.exists("lines.txt"))
+            EXPECT_EQ(folder.read("text.txt"), folder.read("lines.txt")) << text;
+        removeFile(folder.file("lines.txt"));
+        removeFile(folder.file("text.txt"));
+    }
+}
