@@ -7,10 +7,11 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools
-    qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
+    qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-webchannel-dev
     qt6-qpa-plugins libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libqt6svg6 xvfb xauth xdg-utils
+    hunspell-en-us
     clang libclang-rt-14-dev
     "$@"
 )

@@ -15,9 +15,12 @@ public:
 
     // Shows where the program keeps its data (beside it, or in the user's data location).
     void setDataFolder(const QString &folder);
+    // Why spelling is not checked, shown once under the data folder; empty hides it.
+    void setSpellingNote(const QString &note);
 
 private:
     QLabel *m_dataFolder = nullptr;
+    QLabel *m_spellingNote = nullptr;
 };
 
 } // namespace quorvel

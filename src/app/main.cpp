@@ -2,11 +2,13 @@
 #include "EngineSetup.h"
 #include "InterfaceTexts.h"
 #include "ShutdownSignals.h"
+#include "SpellChecking.h"
 #include "TFrmMain.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPropertyAnimation>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
@@ -19,8 +21,13 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(
         QIcon::fromTheme("org.quorvel.Quorvel", QIcon(":/quorvel/logo.svg")));
 
+    // Dictionaries before the first page: the engine reads their folder once.
+    quorvel::SpellChecking spelling(quorvel::SpellingDictionaries::systemFolders(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        "/quorvel/spelling-words.txt"));
     // Cookies, cache and downloads of the browser tabs; outlives every browser.
     quorvel::BrowserProfile browserProfile;
+    spelling.addProfile(browserProfile.profile());
     quorvel::TFrmMain window;
     quorvel::ShutdownSignals shutdownSignals;
     QObject::connect(&shutdownSignals, &quorvel::ShutdownSignals::closeRequested, &window,

@@ -1,7 +1,10 @@
 #include "TWebbrowser.h"
 
 #include "BrowserPage.h"
+#include "SpellChecking.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QWebEngineHistory>
 
 namespace quorvel {
@@ -75,6 +78,15 @@ void TWebbrowser::onCloseRequested()
     // The tab belongs to the writer, not to the page: keep it, show a blank page.
     load(QUrl(QStringLiteral("about:blank")));
     emit closeRequestedByPage(this);
+}
+
+void TWebbrowser::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (SpellChecking *spelling = SpellChecking::current())
+        spelling->addMenuItems(menu, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TWebbrowser::emitHistoryState()

@@ -78,6 +78,10 @@ signals:
     // The page asked to close its window; the browser has gone to about:blank.
     void closeRequestedByPage(quorvel::TWebbrowser *browser);
 
+protected:
+    // The engine's menu, with the spelling suggestions for a misspelt word at its top.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
     friend class BrowserPage;
     TWebbrowser *createWindowFor();

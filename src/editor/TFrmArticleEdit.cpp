@@ -1,6 +1,7 @@
 #include "TFrmArticleEdit.h"
 #include "LocalText.h"
 
+#include "ArticleCounter.h"
 #include "ArticleStore.h"
 #include "ArticleSurface.h"
 #include "ContentEditor.h"
@@ -126,6 +127,8 @@ void TFrmArticleEdit::buildNameRow()
     // Kept for the settings it stands for; never shown.
     CbAdvance = named(new QCheckBox(SbName), QStringLiteral("CbAdvance"));
     CbAdvance->hide();
+    LblCounts = named(new QLabel(SbName), QStringLiteral("LblCounts"));
+    LblCounts->setGeometry(500, 10, 470, 18);
 }
 
 void TFrmArticleEdit::buildClauseRows(QWidget *content)
@@ -223,6 +226,15 @@ void TFrmArticleEdit::buildBaseContent()
     PageControlContent = m_baseEditor->pageControl();
     WbContent = m_baseEditor->designSurface();
     MmContent = m_baseEditor->sourceEdit();
+    connect(m_baseEditor->counter(), &ArticleCounter::countsChanged, this,
+            &TFrmArticleEdit::showCounts);
+    showCounts();
+}
+
+void TFrmArticleEdit::showCounts()
+{
+    const ArticleCounter *counter = m_baseEditor->counter();
+    LblCounts->setText(ArticleCounter::summary(counter->titleCharacters(), counter->bodyCounts()));
 }
 
 QString TFrmArticleEdit::editedTitle() const

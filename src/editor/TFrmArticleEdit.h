@@ -65,6 +65,8 @@ public:
     QLabel *LblArticleName = nullptr;
     QLineEdit *EdtArticleName = nullptr;
     QCheckBox *CbAdvance = nullptr;
+    // The counts of the article's title and body, as the main window's editor shows them.
+    QLabel *LblCounts = nullptr;
     QGroupBox *GbOther = nullptr;
     QScrollArea *SbArticleContent = nullptr;
     QLabel *LblShortClauseName = nullptr;
@@ -102,6 +104,7 @@ private:
     void buildClauseRows(QWidget *content);
     void buildButtonPanel();
     void buildBaseContent();
+    void showCounts();
     // The rows and captions from CurrentArticle.
     void showArticle();
     void showNewArticle();

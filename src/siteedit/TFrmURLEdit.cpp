@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -109,6 +110,9 @@ void TFrmURLEdit::buildControls()
     grid->addWidget(labelWithHint(LblPassword, LblPasswordShortcut), 3, 0, Qt::AlignRight);
     grid->addWidget(EdtPassword, 3, 1);
     grid->addWidget(LblCanBeNull2, 3, 2);
+    LblLimits = named(new QLabel(tr("Limits")), "LblLimits");
+    grid->addWidget(LblLimits, 4, 0, Qt::AlignRight);
+    grid->addWidget(buildLimitsRow(), 4, 1, 1, 2);
 
     BtnConfirm = named(new QPushButton(tr("&Confirm")), "BtnConfirm");
     BtnClose = named(new QPushButton(tr("Ca&ncel")), "BtnClose");
@@ -121,24 +125,64 @@ void TFrmURLEdit::buildControls()
     buttons->addStretch();
     buttons->addWidget(BtnConfirm);
     buttons->addWidget(BtnClose);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(buttons, 5, 0, 1, 3);
     PnlMain->setWidget(body);
 
     setTabOrder(EditURL, EdtSiteName);
     setTabOrder(EdtSiteName, EdtUserName);
     setTabOrder(EdtUserName, EdtPassword);
-    setTabOrder(EdtPassword, BtnConfirm);
+    setTabOrder(EdtPassword, SpnMinWords);
+    setTabOrder(SpnMinWords, SpnMaxTitleChars);
+    setTabOrder(SpnMaxTitleChars, SpnMaxBodyChars);
+    setTabOrder(SpnMaxBodyChars, BtnConfirm);
     setTabOrder(BtnConfirm, BtnClose);
     EditURL->setFocus();
 
     connect(BtnConfirm, &QPushButton::clicked, this, &TFrmURLEdit::BtnConfirmClick);
     connect(BtnClose, &QPushButton::clicked, this, &TFrmURLEdit::BtnCloseClick);
-    for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
-        edit->installEventFilter(this);
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{EditURL, EdtSiteName, EdtUserName, EdtPassword,
+                                          SpnMinWords, SpnMaxTitleChars, SpnMaxBodyChars})
+        field->installEventFilter(this);
 
     auto *drag = new BackgroundDrag(this);
     drag->addHandle(this);
     drag->addHandle(body);
+}
+
+QWidget *TFrmURLEdit::buildLimitsRow()
+{
+    auto limitBox = [](const char *name, const QString &hint) {
+        auto *box = named(new QSpinBox, name);
+        box->setRange(0, 1000000);
+        box->setSpecialValueText(tr("none"));
+        box->setToolTip(hint);
+        return box;
+    };
+    SpnMinWords = limitBox("SpnMinWords", tr("The fewest words the website accepts in a body"));
+    SpnMaxTitleChars =
+        limitBox("SpnMaxTitleChars", tr("The most characters the website accepts in a title"));
+    SpnMaxBodyChars =
+        limitBox("SpnMaxBodyChars", tr("The most characters the website accepts in a body"));
+
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(tr("words at least")));
+    layout->addWidget(SpnMinWords);
+    layout->addWidget(new QLabel(tr("title at most")));
+    layout->addWidget(SpnMaxTitleChars);
+    layout->addWidget(new QLabel(tr("body at most")));
+    layout->addWidget(SpnMaxBodyChars);
+    layout->addStretch();
+    return row;
+}
+
+void TFrmURLEdit::showLimits(const SubmissionLimits &limits)
+{
+    SpnMinWords->setValue(limits.minimumWords);
+    SpnMaxTitleChars->setValue(limits.maximumTitleCharacters);
+    SpnMaxBodyChars->setValue(limits.maximumBodyCharacters);
 }
 
 void TFrmURLEdit::FormCreate()
@@ -175,10 +219,12 @@ bool TFrmURLEdit::OpenWebsiteEditor(Mode mode, const QString &url)
             EditURL->setText(fromBytes(m_current.url));
             EdtUserName->setText(fromBytes(m_current.loginName));
             EdtPassword->setText(fromBytes(m_current.password));
+            showLimits(m_current.limits);
         } else {
             setWindowTitle(texts::addUrl);
             for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
                 edit->clear();
+            showLimits(SubmissionLimits{});
             if (!url.isNull())
                 EditURL->setText(url);
         }
@@ -212,6 +258,7 @@ void TFrmURLEdit::BtnConfirmClick()
     m_current.url = toBytes(url);
     m_current.loginName = toBytes(trimmedText(EdtUserName->text()));
     m_current.password = toBytes(trimmedText(EdtPassword->text()));
+    m_current.limits = {SpnMinWords->value(), SpnMaxTitleChars->value(), SpnMaxBodyChars->value()};
     m_current.confirmed = true;
     accept();
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
 
 namespace quorvel {
 
@@ -55,6 +56,11 @@ public:
     QLineEdit *EdtSiteName = nullptr;
     QLineEdit *EdtUserName = nullptr;
     QLineEdit *EdtPassword = nullptr;
+    // What the website accepts of an article; "none" (0) sets no limit.
+    QLabel *LblLimits = nullptr;
+    QSpinBox *SpnMinWords = nullptr;
+    QSpinBox *SpnMaxTitleChars = nullptr;
+    QSpinBox *SpnMaxBodyChars = nullptr;
     QPushButton *BtnConfirm = nullptr;
     QPushButton *BtnClose = nullptr;
 
@@ -66,6 +72,8 @@ protected:
 
 private:
     void buildControls();
+    QWidget *buildLimitsRow();
+    void showLimits(const SubmissionLimits &limits);
     void FormCreate();
 
     TMyURL &m_current;
