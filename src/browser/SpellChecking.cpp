@@ -1,5 +1,7 @@
 #include "SpellChecking.h"
 
+#include "FieldSpelling.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,9 @@ SpellChecking::SpellChecking(const SpellingDictionaries::Folders &folders, QObje
     m_language =
         SpellingDictionaries::languageForLocale(QLocale().name(), m_dictionaries.languages());
     addProfile(QWebEngineProfile::defaultProfile());
+    m_fields = new FieldSpelling(this);
+    m_fields->load(m_folders.hunspell, m_language, readWords(m_folders.personalWords));
+    connect(m_fields, &FieldSpelling::addRequested, this, &SpellChecking::addWord);
     g_current = this;
 }
 
@@ -74,6 +79,7 @@ void SpellChecking::setLanguage(const QString &language)
         return;
     m_language = language;
     applyLanguage();
+    m_fields->load(m_folders.hunspell, m_language, readWords(m_folders.personalWords));
     emit languageChanged(m_language);
 }
 
@@ -137,9 +143,20 @@ bool SpellChecking::addWord(const QString &word)
     file.write((words.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!file.commit())
         return false;
+    m_fields->addWord(trimmed);
     if (m_dictionaries.rebuild(m_folders))
         applyLanguage();
     return true;
+}
+
+void SpellChecking::watchField(QLineEdit *field)
+{
+    m_fields->watch(field);
+}
+
+void SpellChecking::watchField(QPlainTextEdit *field)
+{
+    m_fields->watch(field);
 }
 
 } // namespace quorvel

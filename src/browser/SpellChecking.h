@@ -7,11 +7,15 @@
 #include <QPointer>
 #include <QStringList>
 
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QWebEngineProfile;
 class QWebEngineView;
 
 namespace quorvel {
+
+class FieldSpelling;
 
 // The engine's spell checker for every page of the program: the design surfaces (the
 // engine's default profile) and the fields of pages in the browser tabs (their profile).
@@ -50,6 +54,11 @@ public:
     // has been rebuilt with it. Returns false when the list could not be written.
     bool addWord(const QString &word);
 
+    // The program's own text fields, checked in the same language with the same words.
+    void watchField(QLineEdit *field);
+    void watchField(QPlainTextEdit *field);
+    FieldSpelling *fields() const { return m_fields; }
+
 signals:
     void languageChanged(const QString &language);
 
@@ -59,6 +68,7 @@ private:
     SpellingDictionaries::Folders m_folders;
     SpellingDictionaries m_dictionaries;
     QList<QPointer<QWebEngineProfile>> m_profiles;
+    FieldSpelling *m_fields = nullptr;
     QString m_language;
     bool m_engineChecks = true;
 };

@@ -107,6 +107,8 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
 
     createEditMenu();
     createCounts();
+    if (SpellChecking *spelling = SpellChecking::current())
+        spelling->watchField(m_edtArticleTitle);
 
     connect(m_pageControlContent, &QTabWidget::currentChanged, this,
             &ContentEditor::PageControlContentChange);

@@ -10,6 +10,7 @@
 #include "HtmlDocument.h"
 #include "InterfaceTexts.h"
 #include "Markup.h"
+#include "SpellChecking.h"
 #include "TWebbrowser.h"
 
 #include <QApplication>
@@ -105,6 +106,12 @@ TFrmArticleEdit::TFrmArticleEdit(ArticleStore &articles, const ArticleSurface &m
 
     buildButtonPanel();
     buildBaseContent();
+    if (SpellChecking *spelling = SpellChecking::current()) {
+        for (const ShortClauseRow &row : shortRows)
+            spelling->watchField(row.text);
+        for (const DetailClauseBlock &block : detailBlocks)
+            spelling->watchField(block.text);
+    }
 
     connect(&m_articles, &ArticleStore::clausesChanged, this, &TFrmArticleEdit::showArticle);
     showArticle();

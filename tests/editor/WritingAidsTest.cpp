@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ private slots:
 
     void countsFollowTypingOnBothPages();
     void misspeltWordGetsTheEnginesSuggestions();
+    void ownFieldsAreCheckedToo();
     void languageFollowsTheLocale_data();
     void languageFollowsTheLocale();
 
@@ -190,6 +192,38 @@ void WritingAidsTest::misspeltWordGetsTheEnginesSuggestions()
     inPage(QStringLiteral("document.getElementById('bad').id = ''; "
                           "document.querySelector('p').id = 'good';"));
     QVERIFY(!spellingItemsAt(QStringLiteral("good")).contains(QStringLiteral("Add to dictionary")));
+}
+
+void WritingAidsTest::ownFieldsAreCheckedToo()
+{
+    QVERIFY2(m_spelling->languages().contains(QStringLiteral("en-US")),
+             "no en-US dictionary: scripts/setup.sh installs hunspell-en-us");
+    m_spelling->setLanguage(QStringLiteral("en-US"));
+    QLineEdit *title = m_editor->titleField();
+    title->setFocus(Qt::OtherFocusReason);
+    title->setText(QString());
+    QTest::keyClicks(title, QStringLiteral("How to definately win"));
+
+    // Right-clicking the misspelt word, as a user does.
+    title->setCursorPosition(10); // inside "definately"
+    const QPoint at = title->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, title->mapToGlobal(at));
+    QApplication::sendEvent(title, &click);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = title->findChild<QMenu *>(QStringLiteral("FieldSpellingMenu"))) &&
+                menu->isVisible());
+    QStringList items;
+    QAction *definitely = nullptr;
+    for (QAction *action : menu->actions()) {
+        items << action->text();
+        if (action->text() == QStringLiteral("definitely"))
+            definitely = action;
+    }
+    QVERIFY2(definitely, qPrintable(items.join(QLatin1Char('|'))));
+    QVERIFY(items.contains(QStringLiteral("Add to dictionary")));
+    definitely->trigger();
+    menu->close();
+    QCOMPARE(title->text(), QStringLiteral("How to definitely win"));
 }
 
 void WritingAidsTest::languageFollowsTheLocale_data()
