@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -110,9 +111,17 @@ void TFrmURLEdit::buildControls()
     grid->addWidget(labelWithHint(LblPassword, LblPasswordShortcut), 3, 0, Qt::AlignRight);
     grid->addWidget(EdtPassword, 3, 1);
     grid->addWidget(LblCanBeNull2, 3, 2);
-    LblLimits = named(new QLabel(tr("Limits")), "LblLimits");
-    grid->addWidget(LblLimits, 4, 0, Qt::AlignRight);
-    grid->addWidget(buildLimitsRow(), 4, 1, 1, 2);
+    // What the website accepts of an article, one limit a row.
+    buildLimits();
+    const std::pair<const char *, QSpinBox *> limits[] = {
+        {QT_TR_NOOP("Fewest words"), SpnMinWords},
+        {QT_TR_NOOP("Most title characters"), SpnMaxTitleChars},
+        {QT_TR_NOOP("Most body characters"), SpnMaxBodyChars}};
+    int limitRow = 4;
+    for (const auto &[caption, box] : limits) {
+        grid->addWidget(new QLabel(tr(caption)), limitRow, 0, Qt::AlignRight);
+        grid->addWidget(box, limitRow++, 1, Qt::AlignLeft);
+    }
 
     BtnConfirm = named(new QPushButton(tr("&Confirm")), "BtnConfirm");
     BtnClose = named(new QPushButton(tr("Ca&ncel")), "BtnClose");
@@ -125,7 +134,7 @@ void TFrmURLEdit::buildControls()
     buttons->addStretch();
     buttons->addWidget(BtnConfirm);
     buttons->addWidget(BtnClose);
-    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->addLayout(buttons, limitRow, 0, 1, 3);
     PnlMain->setWidget(body);
 
     setTabOrder(EditURL, EdtSiteName);
@@ -150,13 +159,14 @@ void TFrmURLEdit::buildControls()
     drag->addHandle(body);
 }
 
-QWidget *TFrmURLEdit::buildLimitsRow()
+void TFrmURLEdit::buildLimits()
 {
     auto limitBox = [](const char *name, const QString &hint) {
         auto *box = named(new QSpinBox, name);
         box->setRange(0, 1000000);
         box->setSpecialValueText(tr("none"));
         box->setToolTip(hint);
+        box->setMinimumWidth(110);
         return box;
     };
     SpnMinWords = limitBox("SpnMinWords", tr("The fewest words the website accepts in a body"));
@@ -164,18 +174,6 @@ QWidget *TFrmURLEdit::buildLimitsRow()
         limitBox("SpnMaxTitleChars", tr("The most characters the website accepts in a title"));
     SpnMaxBodyChars =
         limitBox("SpnMaxBodyChars", tr("The most characters the website accepts in a body"));
-
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(tr("words at least")));
-    layout->addWidget(SpnMinWords);
-    layout->addWidget(new QLabel(tr("title at most")));
-    layout->addWidget(SpnMaxTitleChars);
-    layout->addWidget(new QLabel(tr("body at most")));
-    layout->addWidget(SpnMaxBodyChars);
-    layout->addStretch();
-    return row;
 }
 
 void TFrmURLEdit::showLimits(const SubmissionLimits &limits)
@@ -228,11 +226,27 @@ bool TFrmURLEdit::OpenWebsiteEditor(Mode mode, const QString &url)
             if (!url.isNull())
                 EditURL->setText(url);
         }
+        fitContentOnce();
         exec();
     } catch (...) {
         // The caller sees no confirmation and does nothing.
     }
     return m_current.confirmed;
+}
+
+void TFrmURLEdit::fitContentOnce()
+{
+    // The scroll box's own size hint is capped well below its rows; the first opening shows
+    // them all where the screen allows, and later openings keep what the user made of it.
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    const QSize margins(layout()->contentsMargins().left() + layout()->contentsMargins().right(),
+                        layout()->contentsMargins().top() + layout()->contentsMargins().bottom());
+    QSize wanted = PnlMain->widget()->sizeHint() + margins + QSize(2, 2);
+    if (const QScreen *where = screen())
+        wanted = wanted.boundedTo(where->availableSize());
+    resize(wanted.expandedTo(size()));
 }
 
 void TFrmURLEdit::EditURLExit()

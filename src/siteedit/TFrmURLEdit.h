@@ -57,7 +57,6 @@ public:
     QLineEdit *EdtUserName = nullptr;
     QLineEdit *EdtPassword = nullptr;
     // What the website accepts of an article; "none" (0) sets no limit.
-    QLabel *LblLimits = nullptr;
     QSpinBox *SpnMinWords = nullptr;
     QSpinBox *SpnMaxTitleChars = nullptr;
     QSpinBox *SpnMaxBodyChars = nullptr;
@@ -72,12 +71,14 @@ protected:
 
 private:
     void buildControls();
-    QWidget *buildLimitsRow();
+    void buildLimits();
     void showLimits(const SubmissionLimits &limits);
+    void fitContentOnce();
     void FormCreate();
 
     TMyURL &m_current;
     DialogEscapeFilter *m_escape = nullptr;
+    bool m_fitted = false;
 };
 
 } // namespace quorvel
