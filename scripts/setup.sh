@@ -11,6 +11,7 @@ packages=(
     qt6-qpa-plugins libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libqt6svg6 xvfb xauth xdg-utils openssl
+    hunspell-en-us libhunspell-dev
     clang libclang-rt-14-dev
     "$@"
 )

@@ -36,6 +36,11 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     m_dataFolder->setTextFormat(Qt::PlainText);
     m_dataFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_dataFolder->setWordWrap(true);
+    m_spellingNote = new QLabel;
+    m_spellingNote->setObjectName("LblSpellingNote");
+    m_spellingNote->setTextFormat(Qt::PlainText);
+    m_spellingNote->setWordWrap(true);
+    m_spellingNote->hide();
     auto *ok = new QPushButton(tr("&Ok"));
     ok->setObjectName("BtnOk");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -49,6 +54,7 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_dataFolder);
+    layout->addWidget(m_spellingNote);
     layout->addWidget(ok, 0, Qt::AlignRight);
     WindowFit::install(this);
 }
@@ -59,6 +65,16 @@ void TFrmAbout::setDataFolder(const QString &folder, const QString &note)
     if (!note.isEmpty())
         text += "\n" + note;
     m_dataFolder->setText(text);
+}
+
+} // namespace quorvel
+
+namespace quorvel {
+
+void TFrmAbout::setSpellingNote(const QString &note)
+{
+    m_spellingNote->setText(note);
+    m_spellingNote->setVisible(!note.isEmpty());
 }
 
 } // namespace quorvel

@@ -16,9 +16,12 @@ public:
     // Shows where the program keeps its data (beside it, or in the user's data location).
     // The note, when there is one, says why the data is not where the user may look for it.
     void setDataFolder(const QString &folder, const QString &note = {});
+    // Why spelling is not checked, shown once under the data folder; empty hides it.
+    void setSpellingNote(const QString &note);
 
 private:
     QLabel *m_dataFolder = nullptr;
+    QLabel *m_spellingNote = nullptr;
 };
 
 } // namespace quorvel

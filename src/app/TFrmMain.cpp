@@ -12,10 +12,13 @@
 #include "FormFillCommands.h"
 #include "InterfaceTexts.h"
 #include "KeyRouter.h"
+#include "LimitHints.h"
 #include "ListCommands.h"
 #include "LoginPanel.h"
 #include "PasteCommands.h"
 #include "Scrambler.h"
+#include "SpellChecking.h"
+#include "SpellingMenu.h"
 #include "StoreError.h"
 #include "TFrmAbout.h"
 #include "TWebbrowser.h"
@@ -100,6 +103,7 @@ void TFrmMain::FormCreate()
     setWindowTitle(
         QString("%1 %2").arg(texts::applicationTitle, QLocale().toString(texts::version, 'f', 1)));
     connectStores();
+    new LimitHints(m_workspace->websites(), *PnlPostEditor->counter(), PnlHint, this);
     m_listCommands = new ListCommands(*this);
     connectDataExchange();
 
@@ -123,6 +127,8 @@ void TFrmMain::FormCreate()
     installKeyRouter();
     m_about = new TFrmAbout(this);
     m_about->setDataFolder(m_dataFolder);
+    if (SpellChecking *spelling = SpellChecking::current())
+        new SpellingMenu(*spelling, MnView, m_workspace->settings(), m_about, this);
 }
 
 void TFrmMain::reloadWorkspace()

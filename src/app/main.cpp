@@ -5,6 +5,7 @@
 #include "LocalText.h"
 #include "ShutdownSignals.h"
 #include "SingleInstance.h"
+#include "SpellChecking.h"
 #include "TFrmMain.h"
 #include "Workspace.h"
 
@@ -12,6 +13,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPropertyAnimation>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
@@ -35,8 +37,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // Dictionaries before the first page: the engine reads their folder once.
+    quorvel::SpellChecking spelling(quorvel::SpellingDictionaries::systemFolders(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        "/quorvel/spelling-words.txt"));
     // Cookies, cache and downloads of the browser tabs; outlives every browser.
     quorvel::BrowserProfile browserProfile;
+    spelling.addProfile(browserProfile.profile());
     quorvel::TFrmMain window(place.folder);
     if (!place.unwritablePortableFolder.isEmpty())
         window.noteUnwritableProgramDataFolder(place.unwritablePortableFolder);

@@ -1,9 +1,12 @@
 #include "TWebbrowser.h"
 
 #include "BrowserPage.h"
+#include "SpellChecking.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QWebEngineHistory>
 
 namespace quorvel {
@@ -130,6 +133,15 @@ void TWebbrowser::onCloseRequested()
     // The tab belongs to the writer, not to the page: keep it, show a blank page.
     load(QUrl(QStringLiteral("about:blank")));
     emit closeRequestedByPage(this);
+}
+
+void TWebbrowser::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (SpellChecking *spelling = SpellChecking::current())
+        spelling->addMenuItems(menu, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TWebbrowser::emitHistoryState()

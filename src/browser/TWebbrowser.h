@@ -99,6 +99,10 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    // The engine's menu, with the spelling suggestions for a misspelt word at its top.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
     friend class BrowserPage;
     TWebbrowser *createWindowFor();

@@ -1,10 +1,12 @@
 #include "ContentEditor.h"
 
+#include "ArticleCounter.h"
 #include "ContentTabWidget.h"
 #include "DocumentMirror.h"
 #include "HtmlDocument.h"
 #include "InterfaceTexts.h"
 #include "Markup.h"
+#include "SpellChecking.h"
 #include "TWebbrowser.h"
 #include "ToolbarIcons.h"
 
@@ -106,6 +108,9 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
     layout->addWidget(m_pageControlContent, 1);
 
     createEditMenu();
+    createCounts();
+    if (SpellChecking *spelling = SpellChecking::current())
+        spelling->watchField(m_edtArticleTitle);
 
     connect(m_pageControlContent, &QTabWidget::currentChanged, this,
             &ContentEditor::PageControlContentChange);
@@ -252,8 +257,41 @@ void ContentEditor::createEditMenu()
          {static_cast<QWidget *>(m_wbContent), static_cast<QWidget *>(m_mmContent)}) {
         target->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(target, &QWidget::customContextMenuRequested, this,
-                [this, target](const QPoint &pos) { m_pmEditWB->popup(target->mapToGlobal(pos)); });
+                [this, target](const QPoint &pos) {
+                    showSpellingItems(target == m_wbContent);
+                    m_pmEditWB->popup(target->mapToGlobal(pos));
+                });
     }
+}
+
+void ContentEditor::createCounts()
+{
+    m_counter = new ArticleCounter(m_edtArticleTitle, m_wbContent->page(), m_mmContent, this);
+    m_lblCounts = named(new QLabel(m_pageControlContent), "LblCounts");
+    m_lblCounts->setContentsMargins(0, 0, 6, 0);
+    m_pageControlContent->setCornerWidget(m_lblCounts, Qt::TopRightCorner);
+    auto showCounts = [this] {
+        m_lblCounts->setText(
+            ArticleCounter::summary(m_counter->titleCharacters(), m_counter->bodyCounts()));
+    };
+    connect(m_counter, &ArticleCounter::countsChanged, this, showCounts);
+    connect(m_pageControlContent, &QTabWidget::currentChanged, this,
+            [this](int page) { m_counter->setCountingSource(page == SourcePage); });
+    showCounts();
+}
+
+void ContentEditor::showSpellingItems(bool onSurface)
+{
+    // The items of the previous opening go; the four commands stay.
+    const QList<QAction *> commands = {m_cut2, m_copy2, m_paste2, m_selectAll2};
+    for (QAction *action : m_pmEditWB->actions()) {
+        if (!commands.contains(action)) {
+            m_pmEditWB->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    if (SpellChecking *spelling = SpellChecking::current(); spelling && onSurface)
+        spelling->addMenuItems(m_pmEditWB, m_wbContent);
 }
 
 std::string ContentEditor::articleTitle() const

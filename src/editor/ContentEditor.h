@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace quorvel {
 
+class ArticleCounter;
 class ContentTabWidget;
 class DocumentMirror;
 class TWebbrowser;
@@ -73,6 +74,8 @@ public:
     QPlainTextEdit *sourceEdit() const { return m_mmContent; }
     ContentTabWidget *pageControl() const { return m_pageControlContent; }
     QMenu *editMenu() const { return m_pmEditWB; }
+    // Live counts of the title and body; shown beside the page tabs.
+    ArticleCounter *counter() const { return m_counter; }
 
     // Replaces the colour dialog, e.g. in tests.
     void setColorChooser(ColorChooser chooser);
@@ -114,6 +117,9 @@ private:
     QWidget *createDesignPage();
     void layOutTitleRow();
     void createEditMenu();
+    void createCounts();
+    // The spelling suggestions at the top of the edit menu when it opens on the surface.
+    void showSpellingItems(bool onSurface);
 
     void PageControlContentChange();
     // The design surface's document, cleaned, as the source text.
@@ -142,6 +148,8 @@ private:
     TWebbrowser *m_wbContent = nullptr;
     QPlainTextEdit *m_mmContent = nullptr;
     QMenu *m_pmEditWB = nullptr;
+    ArticleCounter *m_counter = nullptr;
+    QLabel *m_lblCounts = nullptr;
     QAction *m_cut2 = nullptr;
     QAction *m_copy2 = nullptr;
     QAction *m_paste2 = nullptr;

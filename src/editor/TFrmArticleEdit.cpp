@@ -2,6 +2,7 @@
 #include "LocalText.h"
 
 #include "ApplicationTitle.h"
+#include "ArticleCounter.h"
 #include "ArticleStore.h"
 #include "ArticleSurface.h"
 #include "ContentEditor.h"
@@ -11,6 +12,7 @@
 #include "InterfaceTexts.h"
 #include "Markup.h"
 #include "ShortcutCaption.h"
+#include "SpellChecking.h"
 #include "TWebbrowser.h"
 #include "WindowFit.h"
 
@@ -126,6 +128,12 @@ TFrmArticleEdit::TFrmArticleEdit(ArticleStore &articles, const ArticleSurface &m
 
     buildButtonPanel();
     buildBaseContent();
+    if (SpellChecking *spelling = SpellChecking::current()) {
+        for (const ShortClauseRow &row : shortRows)
+            spelling->watchField(row.text);
+        for (const DetailClauseBlock &block : detailBlocks)
+            spelling->watchField(block.text);
+    }
 
     connect(&m_articles, &ArticleStore::clausesChanged, this, &TFrmArticleEdit::showArticle);
     showArticle();
@@ -153,6 +161,8 @@ void TFrmArticleEdit::buildNameRow()
     // Kept for the settings it stands for; never shown.
     CbAdvance = named(new QCheckBox(SbName), QStringLiteral("CbAdvance"));
     CbAdvance->hide();
+    LblCounts = named(new QLabel(SbName), QStringLiteral("LblCounts"));
+    LblCounts->setGeometry(500, 10, 470, 18);
 }
 
 void TFrmArticleEdit::buildClauseRows(QWidget *content)
@@ -288,6 +298,15 @@ void TFrmArticleEdit::buildBaseContent()
     PageControlContent = m_baseEditor->pageControl();
     WbContent = m_baseEditor->designSurface();
     MmContent = m_baseEditor->sourceEdit();
+    connect(m_baseEditor->counter(), &ArticleCounter::countsChanged, this,
+            &TFrmArticleEdit::showCounts);
+    showCounts();
+}
+
+void TFrmArticleEdit::showCounts()
+{
+    const ArticleCounter *counter = m_baseEditor->counter();
+    LblCounts->setText(ArticleCounter::summary(counter->titleCharacters(), counter->bodyCounts()));
 }
 
 QString TFrmArticleEdit::editedTitle() const

@@ -68,6 +68,8 @@ public:
     QLabel *LblArticleName = nullptr;
     QLineEdit *EdtArticleName = nullptr;
     QCheckBox *CbAdvance = nullptr;
+    // The counts of the article's title and body, as the main window's editor shows them.
+    QLabel *LblCounts = nullptr;
     QGroupBox *GbOther = nullptr;
     QScrollArea *SbArticleContent = nullptr;
     QLabel *LblShortClauseName = nullptr;
@@ -107,6 +109,7 @@ private:
     void arrangeClauseColumns();
     void showDetailCaption(DetailClauseBlock &block, const QString &caption);
     void buildBaseContent();
+    void showCounts();
     // The rows and captions from CurrentArticle.
     void showArticle();
     void showNewArticle();

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -127,6 +128,17 @@ void TFrmURLEdit::buildControls()
     grid->addWidget(labelWithHint(LblPassword, LblPasswordShortcut), 3, 0, Qt::AlignRight);
     grid->addWidget(EdtPassword, 3, 1);
     grid->addWidget(LblCanBeNull2, 3, 2);
+    // What the website accepts of an article, one limit a row.
+    buildLimits();
+    const std::pair<const char *, QSpinBox *> limits[] = {
+        {QT_TR_NOOP("Fewest words"), SpnMinWords},
+        {QT_TR_NOOP("Most title characters"), SpnMaxTitleChars},
+        {QT_TR_NOOP("Most body characters"), SpnMaxBodyChars}};
+    int limitRow = 4;
+    for (const auto &[caption, box] : limits) {
+        grid->addWidget(new QLabel(tr(caption)), limitRow, 0, Qt::AlignRight);
+        grid->addWidget(box, limitRow++, 1, Qt::AlignLeft);
+    }
 
     BtnConfirm = named(new QPushButton(tr("&Confirm")), "BtnConfirm");
     BtnClose = named(new QPushButton(tr("Ca&ncel")), "BtnClose");
@@ -136,13 +148,13 @@ void TFrmURLEdit::buildControls()
         button->setDefault(false);
     }
     PnlRememberedFields = new RememberedFieldsView;
-    grid->addWidget(PnlRememberedFields, 4, 0, 1, 3);
+    grid->addWidget(PnlRememberedFields, limitRow, 0, 1, 3);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnConfirm);
     buttons->addWidget(BtnClose);
-    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->addLayout(buttons, limitRow + 1, 0, 1, 3);
     PnlMain->setWidget(body);
     body->installEventFilter(this);
     m_fit = WindowFit::install(this);
@@ -150,7 +162,10 @@ void TFrmURLEdit::buildControls()
     setTabOrder(EditURL, EdtSiteName);
     setTabOrder(EdtSiteName, EdtUserName);
     setTabOrder(EdtUserName, EdtPassword);
-    setTabOrder(EdtPassword, BtnConfirm);
+    setTabOrder(EdtPassword, SpnMinWords);
+    setTabOrder(SpnMinWords, SpnMaxTitleChars);
+    setTabOrder(SpnMaxTitleChars, SpnMaxBodyChars);
+    setTabOrder(SpnMaxBodyChars, BtnConfirm);
     setTabOrder(BtnConfirm, BtnClose);
     setTabOrder(BtnClose, PnlRememberedFields->LvRememberedFields);
     setTabOrder(PnlRememberedFields->LvRememberedFields, PnlRememberedFields->BtnForgetField);
@@ -158,12 +173,38 @@ void TFrmURLEdit::buildControls()
 
     connect(BtnConfirm, &QPushButton::clicked, this, &TFrmURLEdit::BtnConfirmClick);
     connect(BtnClose, &QPushButton::clicked, this, &TFrmURLEdit::BtnCloseClick);
-    for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
-        edit->installEventFilter(this);
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{EditURL, EdtSiteName, EdtUserName, EdtPassword,
+                                          SpnMinWords, SpnMaxTitleChars, SpnMaxBodyChars})
+        field->installEventFilter(this);
 
     auto *drag = new BackgroundDrag(this);
     drag->addHandle(this);
     drag->addHandle(body);
+}
+
+void TFrmURLEdit::buildLimits()
+{
+    auto limitBox = [](const char *name, const QString &hint) {
+        auto *box = named(new QSpinBox, name);
+        box->setRange(0, 1000000);
+        box->setSpecialValueText(tr("none"));
+        box->setToolTip(hint);
+        box->setMinimumWidth(110);
+        return box;
+    };
+    SpnMinWords = limitBox("SpnMinWords", tr("The fewest words the website accepts in a body"));
+    SpnMaxTitleChars =
+        limitBox("SpnMaxTitleChars", tr("The most characters the website accepts in a title"));
+    SpnMaxBodyChars =
+        limitBox("SpnMaxBodyChars", tr("The most characters the website accepts in a body"));
+}
+
+void TFrmURLEdit::showLimits(const SubmissionLimits &limits)
+{
+    SpnMinWords->setValue(limits.minimumWords);
+    SpnMaxTitleChars->setValue(limits.maximumTitleCharacters);
+    SpnMaxBodyChars->setValue(limits.maximumBodyCharacters);
 }
 
 void TFrmURLEdit::FormCreate()
@@ -202,12 +243,14 @@ bool TFrmURLEdit::OpenWebsiteEditor(Mode mode, const QString &url)
             EdtUserName->setText(fromBytes(m_current.loginName));
             EdtPassword->setText(fromBytes(m_current.password));
             PnlRememberedFields->show();
+            showLimits(m_current.limits);
         } else {
             PnlRememberedFields->setRecords({});
             PnlRememberedFields->hide();
             setWindowTitle(texts::addUrl);
             for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
                 edit->clear();
+            showLimits(SubmissionLimits{});
             if (!url.isNull())
                 EditURL->setText(url);
         }
@@ -241,6 +284,7 @@ void TFrmURLEdit::BtnConfirmClick()
     m_current.url = toBytes(url);
     m_current.loginName = toBytes(trimmedText(EdtUserName->text()));
     m_current.password = toBytes(trimmedText(EdtPassword->text()));
+    m_current.limits = {SpnMinWords->value(), SpnMaxTitleChars->value(), SpnMaxBodyChars->value()};
     m_current.confirmed = true;
     accept();
 }

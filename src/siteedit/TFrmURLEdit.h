@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
 
 namespace quorvel {
 
@@ -59,6 +60,10 @@ public:
     QLineEdit *EdtSiteName = nullptr;
     QLineEdit *EdtUserName = nullptr;
     QLineEdit *EdtPassword = nullptr;
+    // What the website accepts of an article; "none" (0) sets no limit.
+    QSpinBox *SpnMinWords = nullptr;
+    QSpinBox *SpnMaxTitleChars = nullptr;
+    QSpinBox *SpnMaxBodyChars = nullptr;
     QPushButton *BtnConfirm = nullptr;
     QPushButton *BtnClose = nullptr;
     RememberedFieldsView *PnlRememberedFields = nullptr;
@@ -71,6 +76,8 @@ protected:
 
 private:
     void buildControls();
+    void buildLimits();
+    void showLimits(const SubmissionLimits &limits);
     void FormCreate();
     void fitScrollBoxToBody();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SubmissionLimits.h"
+
 #include <string>
 
 namespace quorvel {
@@ -11,6 +13,7 @@ struct TMyURL {
     std::string url;
     std::string loginName;
     std::string password; // plain text
+    SubmissionLimits limits;
     bool confirmed = false;
 };
 

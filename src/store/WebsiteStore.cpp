@@ -20,6 +20,10 @@ constexpr const char *keyUrl = "url";
 constexpr const char *keyUser = "User";
 constexpr const char *keyPassword = "JMPassword";
 constexpr const char *keyLegacyPassword = "Password";
+// Optional limits of what the website accepts; a missing key sets no limit.
+constexpr const char *keyMinimumWords = "MinWords";
+constexpr const char *keyMaximumTitle = "MaxTitleChars";
+constexpr const char *keyMaximumBody = "MaxBodyChars";
 // Tells a missing password key from an empty one.
 constexpr const char *noValue = "rudovod_no_val";
 
@@ -35,6 +39,20 @@ std::string lowerCase(std::string text)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
+}
+
+int readLimit(const SettingsFile &settings, const std::string &section, const char *key)
+{
+    return std::max(settings.readInteger(section, key, 0), 0);
+}
+
+void writeLimit(SettingsFile &settings, const std::string &section, const char *key, int limit)
+{
+    // A website without limits keeps its section as older copies of the program wrote it.
+    if (limit > 0)
+        settings.writeInteger(section, key, limit);
+    else
+        settings.deleteKey(section, key);
 }
 
 } // namespace
@@ -116,6 +134,9 @@ void WebsiteStore::LoadCurrentWebsite()
     m_current.loginName = m_settings.readString(section, keyUser, "");
     m_current.password = readPassword(section);
     m_shownIndex = index;
+    m_current.limits.minimumWords = readLimit(m_settings, section, keyMinimumWords);
+    m_current.limits.maximumTitleCharacters = readLimit(m_settings, section, keyMaximumTitle);
+    m_current.limits.maximumBodyCharacters = readLimit(m_settings, section, keyMaximumBody);
     emit currentWebsiteChanged();
     emit openRequested(m_current.url);
 }
@@ -145,6 +166,9 @@ void WebsiteStore::CommitWebsite(bool update)
     m_settings.writeString(section, keyPassword, ScrambleText(m_current.password));
     // A stored password supersedes any plain-text one left from older versions.
     m_settings.deleteKey(section, keyLegacyPassword);
+    writeLimit(m_settings, section, keyMinimumWords, m_current.limits.minimumWords);
+    writeLimit(m_settings, section, keyMaximumTitle, m_current.limits.maximumTitleCharacters);
+    writeLimit(m_settings, section, keyMaximumBody, m_current.limits.maximumBodyCharacters);
     batch.commit();
     transaction.commit();
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -84,11 +85,13 @@ void WebsiteEditorTest::controlsAreLaidOutAsTheUserExpects()
     QCOMPARE(e.LblWebsiteURL->font().family(), QString("SimSun"));
     QVERIFY(e.BtnConfirm->font().family() != QString("SimSun"));
 
-    QList<QWidget *> order{e.EditURL,     e.EdtSiteName, e.EdtUserName,
-                           e.EdtPassword, e.BtnConfirm,  e.BtnClose};
+    // The optional limits of what the website accepts come after the login.
+    QList<QWidget *> order{e.EditURL,         e.EdtSiteName, e.EdtUserName,
+                           e.EdtPassword,     e.SpnMinWords, e.SpnMaxTitleChars,
+                           e.SpnMaxBodyChars, e.BtnConfirm,  e.BtnClose};
     for (int i = 0; i + 1 < order.size(); ++i) {
         QWidget *next = order[i]->nextInFocusChain();
-        while (next->focusPolicy() == Qt::NoFocus)
+        while (next->focusPolicy() == Qt::NoFocus || order[i]->isAncestorOf(next))
             next = next->nextInFocusChain();
         QCOMPARE(next, order[i + 1]);
     }

@@ -83,6 +83,8 @@ TEST_F(RemovalUndoTest, RemovedWebsitesComeBackWithAllTheirKeys)
         ini.deleteKey("3", "JMPassword");
         ini.writeString("3", "Password", "legacy plain");
         ini.writeString("1", "url", std::string(3000, 'u'));
+        ini.writeInteger("3", "MinWords", 300);
+        ini.writeInteger("4", "MaxTitleChars", 80);
         batch.commit();
         SaveListToFile({"site0", "site1", "site2", "site3", "site4"}, folder.file("SDUrl.txt"));
     }
@@ -95,8 +97,12 @@ TEST_F(RemovalUndoTest, RemovedWebsitesComeBackWithAllTheirKeys)
     ASSERT_EQ(removed.size(), 2u);
     store.RemoveSelectedWebsites();
     ASSERT_EQ(store.names()->names(), (Lines{"site0", "site2", "site4"}));
-    // A change to a website that stayed is kept by the undo.
+    // The limits moved with their website, and none came along with another.
+    store.SelectWebsite(2);
+    EXPECT_EQ(store.currentWebsite().limits, (SubmissionLimits{0, 80, 0}));
     store.SelectWebsite(1);
+    EXPECT_EQ(store.currentWebsite().limits, SubmissionLimits{});
+    // A change to a website that stayed is kept by the undo.
     store.storeLoginName("changed2");
     before["[2]/user"] = "changed2";
 

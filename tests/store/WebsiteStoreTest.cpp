@@ -199,3 +199,30 @@ TEST_F(WebsiteStoreTest, UnwritableFolderFailsCleanly)
     EXPECT_THROW(store.storePassword("p"), StoreError);
     folder.unhide();
 }
+
+TEST_F(WebsiteStoreTest, LimitsAreStoredOnlyWhenSetAndReadAsNoneWhenBad)
+{
+    addWebsites(2);
+    folder.write("defualt.ini", "[0]\r\nurl=a\r\nMinWords=abc\r\nMaxTitleChars=-5\r\n"
+                                "MaxBodyChars=0x10\r\n[1]\r\nurl=b\r\n");
+    WebsiteStore &store = open();
+
+    store.SelectWebsite(0);
+    EXPECT_EQ(store.currentWebsite().limits, (SubmissionLimits{0, 0, 16}));
+
+    store.SelectWebsite(1);
+    store.currentWebsite().limits = {300, 0, 5000};
+    store.CommitWebsite(true);
+    EXPECT_EQ(settings().readInteger("1", "MinWords", -1), 300);
+    EXPECT_FALSE(settings().hasKey("1", "MaxTitleChars"));
+    EXPECT_EQ(settings().readInteger("1", "MaxBodyChars", -1), 5000);
+    store.SelectWebsite(0);
+    store.SelectWebsite(1);
+    EXPECT_EQ(store.currentWebsite().limits, (SubmissionLimits{300, 0, 5000}));
+
+    // Limits taken away leave the section as a copy without limits would have written it.
+    store.currentWebsite().limits = {};
+    store.CommitWebsite(true);
+    for (const char *key : {"MinWords", "MaxTitleChars", "MaxBodyChars"})
+        EXPECT_FALSE(settings().hasKey("1", key)) << key;
+}
