@@ -1,44 +1,13 @@
 #include "ArticleCounter.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 namespace quorvel {
 
-namespace {
-
-// A script world of the counter's own: pages cannot see it, and other program scripts in the
-// application world keep their own channel.
-constexpr quint32 kCounterWorld = QWebEngineScript::UserWorld + 1;
-
-// Reports the body at once and then shortly after every change, coalescing bursts of typing.
-const char *const kReportBody = R"(
-new QWebChannel(qt.webChannelTransport, function (channel) {
-    var counter = channel.objects.quorvelCounter;
-    var pending = 0;
-    function report() {
-        pending = 0;
-        counter.reportSurfaceBody(document.body ? document.body.innerHTML : '');
-    }
-    new MutationObserver(function () {
-        if (!pending)
-            pending = setTimeout(report, 120);
-    }).observe(document, {subtree: true, childList: true, characterData: true});
-    report();
-});
-)";
-
-} // namespace
-
-ArticleCounter::ArticleCounter(QLineEdit *title, QWebEnginePage *designSurface,
-                               QPlainTextEdit *source, QObject *parent)
+ArticleCounter::ArticleCounter(QLineEdit *title, QPlainTextEdit *source, QObject *parent)
     : QObject(parent), m_title(title), m_source(source)
 {
     connect(m_title, &QLineEdit::textChanged, this, [this] {
@@ -57,27 +26,7 @@ ArticleCounter::ArticleCounter(QLineEdit *title, QWebEnginePage *designSurface,
         if (m_countingSource)
             m_sourceTimer->start();
     });
-    installSurfaceScript(designSurface);
     countTitle();
-}
-
-void ArticleCounter::installSurfaceScript(QWebEnginePage *page)
-{
-    QFile channelLibrary(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    if (!channelLibrary.open(QIODevice::ReadOnly))
-        return; // no live counts of the design surface; the source text is still counted
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("quorvelCounter"), this);
-    page->setWebChannel(m_channel, kCounterWorld);
-
-    QWebEngineScript script;
-    script.setName(QStringLiteral("quorvel-counter"));
-    script.setWorldId(kCounterWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QString::fromUtf8(channelLibrary.readAll()) +
-                         QString::fromUtf8(kReportBody));
-    page->scripts().insert(script);
 }
 
 void ArticleCounter::setCountingSource(bool source)

@@ -120,6 +120,7 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
     connect(m_designMirror, &DocumentMirror::documentChanged, this, [this](bool initial) {
         if (!initial)
             m_unsavedChanges = true;
+        m_counter->reportSurfaceBody(m_designMirror->html());
     });
     connect(m_mmContent, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_settingSource)
@@ -266,7 +267,7 @@ void ContentEditor::createEditMenu()
 
 void ContentEditor::createCounts()
 {
-    m_counter = new ArticleCounter(m_edtArticleTitle, m_wbContent->page(), m_mmContent, this);
+    m_counter = new ArticleCounter(m_edtArticleTitle, m_mmContent, this);
     m_lblCounts = named(new QLabel(m_pageControlContent), "LblCounts");
     m_lblCounts->setContentsMargins(0, 0, 6, 0);
     m_pageControlContent->setCornerWidget(m_lblCounts, Qt::TopRightCorner);

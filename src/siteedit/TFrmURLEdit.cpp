@@ -6,8 +6,8 @@
 #include "DialogEscapeFilter.h"
 #include "InterfaceTexts.h"
 #include "PasswordMask.h"
-#include "ShortcutCaption.h"
 #include "RememberedFieldsView.h"
+#include "ShortcutCaption.h"
 #include "SiteName.h"
 #include "WindowFit.h"
 
@@ -20,8 +20,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTreeWidget>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace quorvel {

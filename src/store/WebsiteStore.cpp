@@ -32,15 +32,6 @@ std::string sectionOf(int index)
     return std::to_string(index);
 }
 
-std::string lowerCase(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 int readLimit(const SettingsFile &settings, const std::string &section, const char *key)
 {
     return std::max(settings.readInteger(section, key, 0), 0);

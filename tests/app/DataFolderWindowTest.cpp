@@ -244,7 +244,7 @@ void DataFolderWindowTest::listCommandsAfterAnImportWorkOnTheImportedData()
     QCOMPARE(folder.read("SDUrl.txt"), std::string("new site0\r\n"));
 
     WebsiteStore &websites = window->workspace().websites();
-    websites.currentWebsite() = {"added", "about:blank#added", "added user", "added pass"};
+    websites.currentWebsite() = {"added", "about:blank#added", "added user", "added pass", {}};
     window->runStoreOperation([&] { websites.CommitWebsite(false); });
     QCOMPARE(folder.read("SDUrl.txt"), std::string("new site0\r\nadded\r\n"));
     SettingsFile settings(folder.bytes("defualt.ini"));

@@ -56,9 +56,11 @@ template <typename Predicate> void require(Predicate predicate, const char *what
         QTest::qFail(what, __FILE__, __LINE__);
 }
 
+// The program's own world: the design surface runs no page scripts.
 QVariant evaluate(QWebEngineView *view, const QString &script)
 {
-    return runJavaScriptAndWait(view->page(), script, std::chrono::seconds(20), ScriptWorld::Main)
+    return runJavaScriptAndWait(view->page(), script, std::chrono::seconds(20),
+                                ScriptWorld::Application)
         .value_or(QVariant());
 }
 

@@ -131,7 +131,7 @@ const std::vector<Command> &commands()
         {"add website",
          {},
          [](Session &s) {
-             s.workspace.websites().currentWebsite() = {"New", "https://new.example/", "me", "pw"};
+             s.workspace.websites().currentWebsite() = {"New", "https://new.example/", "me", "pw", {}};
              s.workspace.websites().CommitWebsite(false);
          }},
         {"update website", [](Session &s) { s.workspace.websites().SelectWebsite(1); },
