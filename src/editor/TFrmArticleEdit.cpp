@@ -155,14 +155,17 @@ void TFrmArticleEdit::buildNameRow()
     EdtArticleName->setMaximumWidth(nameFieldWidth);
     row->addWidget(EdtArticleName, 1);
     row->addStretch(1);
+    LblCounts = named(new QLabel(SbName), QStringLiteral("LblCounts"));
+    // Room for long counts, so the row does not shift while the writer types.
+    LblCounts->setMinimumWidth(LblCounts->fontMetrics().horizontalAdvance(
+        ArticleCounter::summary(9999, TextCounts{99999, 999999})));
+    row->addWidget(LblCounts);
     SbName->setFixedHeight(std::max(nameRowHeight, SbName->sizeHint().height()));
     EdtArticleName->installEventFilter(this);
     connect(EdtArticleName, &QLineEdit::returnPressed, this, &TFrmArticleEdit::BtnConfirmClick);
     // Kept for the settings it stands for; never shown.
     CbAdvance = named(new QCheckBox(SbName), QStringLiteral("CbAdvance"));
     CbAdvance->hide();
-    LblCounts = named(new QLabel(SbName), QStringLiteral("LblCounts"));
-    LblCounts->setGeometry(500, 10, 470, 18);
 }
 
 void TFrmArticleEdit::buildClauseRows(QWidget *content)

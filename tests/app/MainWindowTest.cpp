@@ -297,9 +297,13 @@ void MainWindowTest::hintStripAndStatusShowTextsAsWritten()
     const QString status("https://example.com/<img src=x>");
     emit window->browserTabs()->currentStatusTextChanged(status);
     for (QLabel *label : {window->PnlHint, window->StatusPanel1}) {
-        // Drawn as markup the tags would vanish and the text would be narrower.
+        // Drawn as markup the tags would vanish and the text would be narrower. Measured on
+        // one line: the hint strip wraps long messages.
+        const bool wraps = label->wordWrap();
+        label->setWordWrap(false);
         QVERIFY2(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text()),
                  qPrintable(label->objectName()));
+        label->setWordWrap(wraps);
     }
     QCOMPARE(window->PnlHint->text(), hint);
     QCOMPARE(window->StatusPanel1->text(), status);

@@ -534,7 +534,8 @@ void ArticleDialogsTest::rowsFollowTheStore()
     QLabel *label = dialog.shortRows[8].shortcut;
     const QString caption("<b>Nine</b>(Ctrl+G)");
     QCOMPARE(label->text(), caption);
-    QVERIFY(label->minimumSizeHint().width() >= label->fontMetrics().horizontalAdvance(caption));
+    // Its whole width, not the least one at which the name is elided.
+    QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(caption));
     QTextDocument tip;
     tip.setHtml(label->toolTip());
     QCOMPARE(tip.toPlainText(), caption);

@@ -51,8 +51,9 @@ private:
 
 QVariant WritingAidsTest::inPage(const QString &script)
 {
-    const std::optional<QVariant> result = runJavaScriptAndWait(
-        m_editor->designSurface()->page(), script, std::chrono::seconds(10), ScriptWorld::Main);
+    const std::optional<QVariant> result =
+        runJavaScriptAndWait(m_editor->designSurface()->page(), script, std::chrono::seconds(10),
+                             ScriptWorld::Application); // the surface runs no page scripts
     return result ? *result : QVariant(QStringLiteral("<no answer>"));
 }
 
@@ -159,6 +160,7 @@ void WritingAidsTest::misspeltWordGetsTheEnginesSuggestions()
 
     m_editor->setSelectedPage(ContentEditor::DesignPage);
     m_editor->loadContent("<p>This is fine.</p><p id=\"bad\">recieve</p>");
+    QTRY_VERIFY(m_editor->designSurfaceInStep());
     TWebbrowser *surface = m_editor->designSurface();
     surface->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(surface->focusProxy() && surface->focusProxy()->hasFocus());

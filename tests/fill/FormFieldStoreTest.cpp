@@ -154,11 +154,11 @@ TEST_F(FieldsFollowWebsitesTest, ANewWebsiteDoesNotInheritARemovedOnesFields)
     WebsiteStore &websites = workspace->websites();
     websites.SelectWebsite(3);
     websites.RemoveSelectedWebsites();
-    // The section beyond the list keeps what it held, as the list format has it ...
-    EXPECT_EQ(fieldsAt(3), (std::vector<std::string>{"#field3"}));
-    websites.currentWebsite() = TMyURL{"e", "https://e.example/", "", "", false};
+    // The removed website's section goes with it ...
+    EXPECT_TRUE(fieldsAt(3).empty());
+    websites.currentWebsite() = TMyURL{"e", "https://e.example/", "", "", {}, false};
     websites.CommitWebsite(false);
-    // ... until a website is stored there again.
+    // ... and a website stored there again starts with none.
     EXPECT_EQ(websites.currentIndex(), 3);
     EXPECT_TRUE(fieldsAt(3).empty());
     EXPECT_EQ(workspace->settings().readString("3", "url", ""), "https://e.example/");
