@@ -121,8 +121,6 @@ void TFrmMain::FormCreate()
     }
     CbSmartHtmtCopy->hide();
     installKeyRouter();
-    m_about = new TFrmAbout(this);
-    m_about->setDataFolder(m_dataFolder);
 }
 
 void TFrmMain::reloadWorkspace()
@@ -557,6 +555,11 @@ void TFrmMain::BtnHelpClick()
 
 void TFrmMain::About1Click()
 {
+    // Made at its first opening, as every dialog, and kept.
+    if (!m_about) {
+        m_about = new TFrmAbout(this);
+        m_about->setDataFolder(m_dataFolder);
+    }
     m_about->exec();
 }
 

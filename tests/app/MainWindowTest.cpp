@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -121,9 +122,17 @@ void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
     QCOMPARE(QFile::permissions(folder.path()), QFile::ReadOwner | QFile::WriteOwner |
                                                     QFile::ExeOwner | QFile::ReadUser |
                                                     QFile::WriteUser | QFile::ExeUser);
-    auto *dataFolderLabel = window->findChild<QLabel *>("LblDataFolder");
-    QVERIFY(dataFolderLabel);
-    QCOMPARE(dataFolderLabel->text(), "Data folder: " + folder.path());
+    // No dialog is made before it is first needed; the about box shows the data folder.
+    QVERIFY(window->findChildren<QDialog *>().isEmpty());
+    QString shownFolder;
+    QTimer::singleShot(0, window.get(), [&] {
+        if (auto *label = window->findChild<QLabel *>("LblDataFolder"))
+            shownFolder = label->text();
+        if (auto *about = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            about->reject();
+    });
+    window->About1->trigger();
+    QCOMPARE(shownFolder, "Data folder: " + folder.path());
     QCOMPARE(window->LtSubmitUrl->model()->rowCount(), 0);
     QCOMPARE(window->LbArticleName->model()->rowCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!window->TimerFirstRun->isActive(), 60000);
