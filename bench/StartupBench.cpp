@@ -23,7 +23,7 @@ using namespace quorvel;
 namespace {
 
 constexpr int entries = 1000;
-constexpr int repetitions = 5;
+constexpr int repetitions = 9;
 
 struct Run {
     double milliseconds = -1;
