@@ -54,6 +54,7 @@ namespace {
 
 constexpr int addressPanelFullScreenHeight = 80;
 constexpr int addressPanelAfterFullScreenHeight = 73;
+constexpr int designSurfaceLatestStartMs = 1500;
 
 } // namespace
 
@@ -416,6 +417,11 @@ void TFrmMain::connectBrowserTabs()
             [this](bool, const QString &message) { showHint(message); });
     connect(PageControl, &QTabWidget::currentChanged, this,
             [this] { PageControl->markCurrentBrowserStale(); });
+    // The article's design surface is a second page of the engine: it is made once the first
+    // tab has shown its page, so that the two do not compete at start.
+    connect(PageControl->firstBrowser(), &TWebbrowser::downloadComplete, PnlPostEditor,
+            &ContentEditor::startDesignSurface,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -510,6 +516,9 @@ void TFrmMain::showEvent(QShowEvent *event)
     // Started only now: loading the workspace lets events run while the engine works, and
     // the first navigation must not run before the saved address is known.
     TimerFirstRun->start();
+    // A first page that takes long to load does not keep the article's surface waiting.
+    QTimer::singleShot(designSurfaceLatestStartMs, PnlPostEditor,
+                       &ContentEditor::startDesignSurface);
     QTimer::singleShot(0, this, [this] {
         applyPanelSizes();
         FormResize();

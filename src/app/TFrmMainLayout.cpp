@@ -291,7 +291,7 @@ QWidget *TFrmMain::buildBrowserArea()
     GbArticleBase = panel("GbArticleBase");
     auto *articleLayout = new QVBoxLayout(GbArticleBase);
     articleLayout->setContentsMargins(0, 0, 0, 0);
-    PnlPostEditor = new ContentEditor;
+    PnlPostEditor = new ContentEditor(nullptr, ContentEditor::SurfaceStart::Later);
     articleLayout->addWidget(PnlPostEditor);
     SplitterBottom->addWidget(GbArticleBase);
     SplitterBottom->setStretchFactor(0, 1);

@@ -40,7 +40,12 @@ public:
     // Asks the user for a colour; no value when the user cancels.
     using ColorChooser = std::function<std::optional<QColor>(QWidget *parent)>;
 
-    explicit ContentEditor(QWidget *parent = nullptr);
+    // When the design surface, a page of the browser engine, is made: at once, or when
+    // startDesignSurface() is called or the surface is first needed.
+    enum class SurfaceStart { AtOnce, Later };
+
+    explicit ContentEditor(QWidget *parent = nullptr,
+                           SurfaceStart surfaceStart = SurfaceStart::AtOnce);
     ~ContentEditor() override;
 
     // ArticleSurface
@@ -69,7 +74,13 @@ public:
     void setSelectedPage(int page);
 
     QLineEdit *titleField() const { return m_edtArticleTitle; }
-    TWebbrowser *designSurface() const { return m_wbContent; }
+    // Makes the design surface and hands it the content, unless it is made already. Until
+    // then the Design page shows an empty sheet, and the content is the source text and the
+    // copy of the design document: nothing reads or stores a surface that has not loaded.
+    void startDesignSurface();
+    bool designSurfaceStarted() const { return m_wbContent != nullptr; }
+    // The design surface, made now if it was not yet.
+    TWebbrowser *designSurface();
     QPlainTextEdit *sourceEdit() const { return m_mmContent; }
     ContentTabWidget *pageControl() const { return m_pageControlContent; }
     QMenu *editMenu() const { return m_pmEditWB; }
@@ -114,6 +125,7 @@ private:
     QWidget *createDesignPage();
     void layOutTitleRow();
     void createEditMenu();
+    void attachEditMenu(QWidget *target);
 
     void PageControlContentChange();
     // The design surface's document, cleaned, as the source text.
@@ -140,6 +152,8 @@ private:
     QComboBox *m_cbFontSize = nullptr;
     QToolButton *m_btnPreview = nullptr;
     TWebbrowser *m_wbContent = nullptr;
+    // Holds the surface's place on the Design page until the surface is made.
+    QWidget *m_surfaceSheet = nullptr;
     QPlainTextEdit *m_mmContent = nullptr;
     QMenu *m_pmEditWB = nullptr;
     QAction *m_cut2 = nullptr;

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -111,6 +112,9 @@ private slots:
     void hintStripAndStatusShowTextsAsWritten();
     void importedSettingsSurviveTheNextClose();
     void keyRouterStopsBeforeTheBrowserTabsGo();
+    void designSurfaceIsMadeAfterTheFirstPage();
+    void savesBeforeTheDesignSurfaceLoadedKeepTheBody_data();
+    void savesBeforeTheDesignSurfaceLoadedKeepTheBody();
 };
 
 void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
@@ -362,6 +366,65 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     MainWindowTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void MainWindowTest::designSurfaceIsMadeAfterTheFirstPage()
+{
+    DataFolder folder;
+    folder.addWebsites(1);
+    folder.addArticles(2);
+    folder.set("SoftwareInd", "1");
+    folder.set("ArticleEditTabInd", "1");
+    auto window = openWindow(folder);
+    ContentEditor *editor = window->contentEditor();
+    // Nothing of the article's surface before the first page.
+    QVERIFY(!editor->designSurfaceStarted());
+    QCOMPARE(editor->designHtml(), QString("<p>Body 1</p>"));
+
+    TWebbrowser *first = window->browserTabs()->firstBrowser();
+    QTRY_COMPARE_WITH_TIMEOUT(first->readyState(), TWebbrowser::ReadyState::Complete, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->designSurfaceStarted(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->designSurfaceInStep(), 60000);
+    QVERIFY(editor->designHtml().contains("<p>Body 1</p>"));
+    // The saved state stands once loaded: the Source page in front, the same article.
+    QCOMPARE(editor->selectedPage(), int(ContentEditor::SourcePage));
+    QCOMPARE(editor->titleField()->text(), QString("Title 1"));
+    QCOMPARE(window->workspace().articles().currentIndex(), 1);
+}
+
+void MainWindowTest::savesBeforeTheDesignSurfaceLoadedKeepTheBody_data()
+{
+    QTest::addColumn<QString>("savePoint");
+    QTest::newRow("exit before the surface is made") << "exit";
+    QTest::newRow("save button before the surface is made") << "save button";
+    QTest::newRow("exit while the surface loads") << "exit while loading";
+}
+
+void MainWindowTest::savesBeforeTheDesignSurfaceLoadedKeepTheBody()
+{
+    QFETCH(QString, savePoint);
+    DataFolder folder;
+    folder.addArticles(2);
+    folder.set("SoftwareInd", "1");
+    {
+        auto window = openWindow(folder);
+        ContentEditor *editor = window->contentEditor();
+        QVERIFY(!editor->designSurfaceStarted());
+        QTest::keyClicks(editor->titleField(), " edited");
+        if (savePoint == "save button") {
+            editor->findChild<QToolButton *>("BtnSaveHtml")->click();
+            QCOMPARE(loadLines(folder.bytes("html1.txt")), Lines{"<p>Body 1</p>"});
+            QCOMPARE(folder.settings().readString("defualt", "ArticleTitle1.txt", ""),
+                     std::string("Title 1 edited"));
+        } else if (savePoint == "exit while loading") {
+            editor->startDesignSurface();
+            QVERIFY(!editor->designSurfaceInStep());
+        }
+        window->MnExitClick();
+    }
+    QCOMPARE(loadLines(folder.bytes("html1.txt")), Lines{"<p>Body 1</p>"});
+    QCOMPARE(folder.settings().readString("defualt", "ArticleTitle1.txt", ""),
+             std::string("Title 1 edited"));
 }
 
 #include "MainWindowTest.moc"
