@@ -24,12 +24,6 @@ void postKey(QWidget *target, QEvent::Type type, int key, Qt::KeyboardModifiers 
         QCoreApplication::postEvent(target, new QKeyEvent(type, key, modifiers, text));
 }
 
-void letEventsRun()
-{
-    QThread::msleep(keyPauseMs);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, keyPauseMs);
-}
-
 // Every value the paste commands write goes to the clipboard here.
 void putOnClipboard(QMimeData *data)
 {
