@@ -5,15 +5,19 @@
 // the data folder. Prints "soak-..." figures for quorvel-bench.
 //
 //   quorvel-soak-probe <empty working folder> [rounds]
+//
+// With "pastes <count>" instead of rounds it runs only paste commands and prints the median
+// time of one ("paste-<count>", the command's hold included) and how many values arrived
+// exactly in their field ("paste-<count>-intact").
 #include "ArticleEditing.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "JavaScriptRunner.h"
 #include "ListCommands.h"
+#include "ProcessMemory.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
-#include "SoakMemory.h"
 #include "TFrmArticleEdit.h"
 #include "TFrmMain.h"
 #include "TFrmURLEdit.h"
@@ -31,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -66,6 +71,7 @@ public:
     Soak(const QString &folder, int rounds) : m_root(folder), m_rounds(rounds) {}
 
     int run();
+    int runPastes(int count);
 
 private:
     void prepare();
@@ -108,6 +114,9 @@ private:
     std::vector<Article> m_articles;
     int m_currentArticle = 0;
     std::vector<double> m_samples;
+    // How long each paste command held the window, in milliseconds, and how many arrived.
+    std::vector<double> m_pasteMs;
+    int m_pastesIntact = 0;
     int m_lost = 0;
     int m_commands = 0;
 };
@@ -120,8 +129,11 @@ void Soak::prepare()
     page.write(pageHtml);
     page.close();
 
-    m_sites = {{"first site", pageUrl("first").toStdString(), "first.user", "first pass"}};
-    m_articles = {{"first article", "First title", "first clause"}};
+    // Values a paste could garble: a leading space, markup characters, letters beyond ASCII.
+    m_sites = {{"first site", pageUrl("first").toStdString(), "first.user+tag@example.com",
+                " first pass <&>\"'\u00e9"}};
+    m_articles = {{"first article", "First title \u00ab\u00fc\u00bb \u6771\u4eac",
+                   "first clause & <b>not bold</b>"}};
     SettingsFile settings(dataFolder() + "defualt.ini");
     SettingsFile::Batch batch(settings);
     settings.writeString("0", "url", m_sites[0].url);
@@ -145,12 +157,20 @@ bool Soak::startWindow()
     m_window->listCommands().showMessage = [this](const QString &text) {
         expect(false, "a list command refused: " + text.toStdString());
     };
+    // The first-run timer navigates again, to the saved address: the commands start once
+    // that page has loaded, not on the page of the website selected before it.
+    QObject scope;
+    bool navigatedAgain = false;
+    bool loadedAgain = false;
+    QObject::connect(m_window->TimerFirstRun, &QTimer::timeout, &scope,
+                     [&navigatedAgain] { navigatedAgain = true; });
+    QObject::connect(m_window->currentBrowser(), &TWebbrowser::documentComplete, &scope,
+                     [&] { loadedAgain = navigatedAgain; });
     m_window->show();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window.get()))
         return false;
-    return QTest::qWaitFor([this] { return !m_window->TimerFirstRun->isActive(); }, 10000) &&
-           QTest::qWaitFor([this] { return pageReady(); }, 60000);
+    return QTest::qWaitFor([&] { return loadedAgain && pageReady(); }, 60000);
 }
 
 bool Soak::pageReady()
@@ -420,10 +440,14 @@ void Soak::pasteCommand(int round)
         sample();
         return;
     }
+    QElapsedTimer command;
+    command.start();
     QTest::keyClick(QApplication::focusWidget(), paste.key, Qt::ControlModifier);
+    m_pasteMs.push_back(static_cast<double>(command.nsecsElapsed()) / 1e6);
     QString expected = QString::fromStdString(value);
     bool arrived =
         QTest::qWaitFor([&] { return evaluate(field + ".value").toString() == expected; }, 5000);
+    m_pastesIntact += arrived ? 1 : 0;
     expect(arrived, what + ": \"" + evaluate(field + ".value").toString().toStdString() +
                         "\" arrived instead of \"" + value + "\"");
     sample();
@@ -466,6 +490,27 @@ int Soak::run()
     return 0;
 }
 
+int Soak::runPastes(int count)
+{
+    prepare();
+    if (!startWindow()) {
+        complain("the window did not start with its page");
+        return 1;
+    }
+    for (int round = 0; round < count; ++round)
+        pasteCommand(round);
+    m_window->close();
+    std::vector<double> times = m_pasteMs;
+    std::sort(times.begin(), times.end());
+    double median = times.empty() ? -1 : times[times.size() / 2];
+    std::printf("paste-%d %.1f ms\n", count, median);
+    std::printf("paste-%d-range %.1f to %.1f ms\n", count, times.empty() ? -1 : times.front(),
+                times.empty() ? -1 : times.back());
+    std::printf("paste-%d-intact %d of %d\n", count, m_pastesIntact, count);
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -474,6 +519,8 @@ int main(int argc, char *argv[])
         return 2;
     setUpWebEngine();
     QApplication application(argc, argv);
+    if (argc > 3 && std::string(argv[2]) == "pastes")
+        return Soak(QString::fromLocal8Bit(argv[1]), 0).runPastes(std::max(1, std::atoi(argv[3])));
     int rounds = argc > 2 ? std::max(16, std::atoi(argv[2])) : 1000;
     Soak soak(QString::fromLocal8Bit(argv[1]), rounds);
     return soak.run();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,21 @@ using namespace quorvel;
 namespace {
 
 constexpr int entries = 1000;
-constexpr int repetitions = 3;
+constexpr int repetitions = 9;
 
 struct Run {
     double milliseconds = -1;
     double peakMiB = -1;
+    // Proportional set size by process role, in KiB, and how many processes had the role.
+    std::map<std::string, std::pair<double, int>> pssByRole;
+
+    double pssMiB() const
+    {
+        double total = 0;
+        for (const auto &[role, share] : pssByRole)
+            total += share.first;
+        return total / 1024.0;
+    }
 };
 
 void makeWorkspace(const std::string &folder, const std::string &page)
@@ -59,11 +70,17 @@ Run runProbe(const QString &program, const QStringList &arguments)
     clock.start();
     probe.start(program, arguments);
     Run run;
-    while (probe.waitForReadyRead(60000)) {
+    while (probe.canReadLine() || probe.waitForReadyRead(60000)) {
         QByteArray line = probe.readLine().trimmed();
-        if (line.startsWith("loaded ")) {
+        QList<QByteArray> fields = line.split(' ');
+        if (fields.value(0) == "loaded") {
             run.milliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-            run.peakMiB = line.mid(7).toDouble() / 1024.0;
+            run.peakMiB = fields.value(1).toDouble() / 1024.0;
+        } else if (fields.value(0) == "pss") {
+            auto &share = run.pssByRole[fields.value(1).toStdString()];
+            share.first += fields.value(2).toDouble();
+            ++share.second;
+        } else if (fields.value(0) == "end") {
             break;
         }
     }
@@ -71,11 +88,27 @@ Run runProbe(const QString &program, const QStringList &arguments)
     return run;
 }
 
-Run median(std::vector<Run> runs)
+template <typename Figure> double medianOf(const std::vector<Run> &runs, Figure figure)
 {
-    std::sort(runs.begin(), runs.end(),
-              [](const Run &a, const Run &b) { return a.milliseconds < b.milliseconds; });
-    return runs[runs.size() / 2];
+    std::vector<double> values;
+    for (const Run &run : runs)
+        values.push_back(figure(run));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One line a process role: its median share and how many processes had it.
+void printShares(const char *name, const std::vector<Run> &runs)
+{
+    const Run &typical = runs[runs.size() / 2];
+    for (const auto &[role, share] : typical.pssByRole) {
+        double mib = medianOf(runs, [&role](const Run &run) {
+            auto found = run.pssByRole.find(role);
+            return found == run.pssByRole.end() ? 0.0 : found->second.first / 1024.0;
+        });
+        std::printf("%s-%s %.1f MiB in %d process%s\n", name, role.c_str(), mib, share.second,
+                    share.second == 1 ? "" : "es");
+    }
 }
 
 } // namespace
@@ -96,18 +129,35 @@ void runStartupBenchmarks()
     }
     makeWorkspace(folder, page.toStdString());
 
+    // Each repetition runs the two back to back, so their ratio sees the same machine load.
     std::vector<Run> quorvelRuns, bareRuns;
+    std::vector<double> ratios;
     for (int i = 0; i < repetitions; ++i) {
         bareRuns.push_back(runProbe(bareProbe, {page}));
-        quorvelRuns.push_back(runProbe(quorvelProbe, {QString::fromStdString(folder)}));
+        quorvelRuns.push_back(runProbe(
+            quorvelProbe, {QString::fromStdString(folder), workspace.path() + "/profile"}));
+        ratios.push_back(quorvelRuns.back().milliseconds / bareRuns.back().milliseconds);
     }
-    Run quorvel = median(quorvelRuns);
-    Run bare = median(bareRuns);
-    std::printf("startup-1000 %.1f ms\n", quorvel.milliseconds);
-    std::printf("startup-bare %.1f ms\n", bare.milliseconds);
-    std::printf("startup-ratio %.2f x\n", quorvel.milliseconds / bare.milliseconds);
-    std::printf("rss-1000 %.1f MiB\n", quorvel.peakMiB);
-    std::printf("rss-bare %.1f MiB\n", bare.peakMiB);
+    std::sort(ratios.begin(), ratios.end());
+    auto milliseconds = [](const Run &run) { return run.milliseconds; };
+    auto peak = [](const Run &run) { return run.peakMiB; };
+    auto pss = [](const Run &run) { return run.pssMiB(); };
+    double quorvel = medianOf(quorvelRuns, milliseconds);
+    double bare = medianOf(bareRuns, milliseconds);
+    std::printf("startup-1000 %.1f ms\n", quorvel);
+    std::printf("startup-bare %.1f ms\n", bare);
+    std::printf("startup-ratio %.2f x\n", quorvel / bare);
+    std::printf("startup-ratio-range %.2f to %.2f x over %d runs\n", ratios.front(), ratios.back(),
+                repetitions);
+    std::printf("rss-1000 %.1f MiB\n", medianOf(quorvelRuns, peak));
+    std::printf("rss-bare %.1f MiB\n", medianOf(bareRuns, peak));
+    double quorvelPss = medianOf(quorvelRuns, pss);
+    double barePss = medianOf(bareRuns, pss);
+    std::printf("pss-1000 %.1f MiB\n", quorvelPss);
+    std::printf("pss-bare %.1f MiB\n", barePss);
+    std::printf("pss-ratio %.2f x\n", quorvelPss / barePss);
+    printShares("pss-1000", quorvelRuns);
+    printShares("pss-bare", bareRuns);
     std::fflush(stdout);
 }
 

@@ -1,4 +1,5 @@
-// Runs the data layer at scale and prints one figure a line: "name value unit".
+// Runs the data layer at scale, the start-up and the paste commands, and prints one figure a
+// line: "name value unit". "quorvel-bench startup" and "quorvel-bench paste" run only those;
 // "quorvel-bench soak" runs the soak instead: about 2,000 commands through the main window,
 // several minutes; "quorvel-bench save-point" runs only the save point figures.
 #include "AtomicFile.h"
@@ -180,12 +181,21 @@ void printRemovalSteps(const char *name, const std::function<void(const std::str
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "soak") {
+    std::string only = argc > 1 ? argv[1] : "";
+    if (only == "soak") {
         runSoakBenchmark();
         return 0;
     }
-    if (argc > 1 && std::string(argv[1]) == "save-point") {
+    if (only == "save-point") {
         runSavePointBenchmark();
+        return 0;
+    }
+    if (only == "startup") {
+        runStartupBenchmarks();
+        return 0;
+    }
+    if (only == "paste") {
+        runPasteBenchmark();
         return 0;
     }
     std::fprintf(stderr, "(the soak run, several minutes, is \"quorvel-bench soak\")\n");
@@ -246,5 +256,6 @@ int main(int argc, char *argv[])
     runStartupBenchmarks();
     runFillBenchmark();
     runSavePointBenchmark();
+    runPasteBenchmark();
     return 0;
 }

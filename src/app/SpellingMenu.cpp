@@ -4,7 +4,6 @@
 #include "SettingsFile.h"
 #include "SpellChecking.h"
 #include "StoreError.h"
-#include "TFrmAbout.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,13 +31,12 @@ QString displayName(const QString &language)
 } // namespace
 
 SpellingMenu::SpellingMenu(SpellChecking &spelling, QMenu *viewMenu, SettingsFile &settings,
-                           TFrmAbout *about, QObject *parent)
+                           QObject *parent)
     : QObject(parent), m_spelling(spelling), m_settings(settings),
       m_menu(new QMenu(tr("Spelling Language"), viewMenu)), m_group(new QActionGroup(m_menu))
 {
     m_menu->setObjectName(QStringLiteral("MnSpellingLanguage"));
     viewMenu->addMenu(m_menu);
-    about->setSpellingNote(m_spelling.unavailableReason());
 
     const QString saved = fromBytes(m_settings.readString(kSection, kSettingsKey, ""));
     if (!saved.isEmpty())

@@ -9,18 +9,16 @@ namespace quorvel {
 
 class SettingsFile;
 class SpellChecking;
-class TFrmAbout;
 
 // The View menu's "Spelling Language" submenu: the installed dictionaries, the one in use
 // checked. The choice is kept in the settings file (key SpellingLanguage of section
 // "defualt") and applied at the next start; without one the language follows the locale.
-// Where spelling cannot work, the About box says why.
 class SpellingMenu : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *kSettingsKey = "SpellingLanguage";
 
-    SpellingMenu(SpellChecking &spelling, QMenu *viewMenu, SettingsFile &settings, TFrmAbout *about,
+    SpellingMenu(SpellChecking &spelling, QMenu *viewMenu, SettingsFile &settings,
                  QObject *parent = nullptr);
 
     QMenu *menu() const { return m_menu; }

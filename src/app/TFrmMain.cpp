@@ -57,6 +57,7 @@ namespace {
 
 constexpr int addressPanelFullScreenHeight = 80;
 constexpr int addressPanelAfterFullScreenHeight = 73;
+constexpr int designSurfaceLatestStartMs = 1500;
 
 } // namespace
 
@@ -125,10 +126,8 @@ void TFrmMain::FormCreate()
     }
     CbSmartHtmtCopy->hide();
     installKeyRouter();
-    m_about = new TFrmAbout(this);
-    m_about->setDataFolder(m_dataFolder);
     if (SpellChecking *spelling = SpellChecking::current())
-        new SpellingMenu(*spelling, MnView, m_workspace->settings(), m_about, this);
+        new SpellingMenu(*spelling, MnView, m_workspace->settings(), this);
 }
 
 void TFrmMain::reloadWorkspace()
@@ -155,7 +154,9 @@ void TFrmMain::noteUnwritableProgramDataFolder(const QString &unwritableFolder)
                        .arg(QDir::toNativeSeparators(unwritableFolder),
                             QDir::toNativeSeparators(m_dataFolder));
     showHint(note);
-    m_about->setDataFolder(m_dataFolder, note);
+    m_dataFolderNote = note;
+    if (m_about)
+        m_about->setDataFolder(m_dataFolder, note);
 }
 
 void TFrmMain::installKeyRouter()
@@ -424,6 +425,11 @@ void TFrmMain::connectBrowserTabs()
             [this](bool, const QString &message) { showHint(message); });
     connect(PageControl, &QTabWidget::currentChanged, this,
             [this] { PageControl->markCurrentBrowserStale(); });
+    // The article's design surface is a second page of the engine: it is made once the first
+    // tab has shown its page, so that the two do not compete at start.
+    connect(PageControl->firstBrowser(), &TWebbrowser::downloadComplete, PnlPostEditor,
+            &ContentEditor::startDesignSurface,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -518,6 +524,9 @@ void TFrmMain::showEvent(QShowEvent *event)
     // Started only now: loading the workspace lets events run while the engine works, and
     // the first navigation must not run before the saved address is known.
     TimerFirstRun->start();
+    // A first page that takes long to load does not keep the article's surface waiting.
+    QTimer::singleShot(designSurfaceLatestStartMs, PnlPostEditor,
+                       &ContentEditor::startDesignSurface);
     QTimer::singleShot(0, this, [this] {
         applyPanelSizes();
         FormResize();
@@ -563,6 +572,13 @@ void TFrmMain::BtnHelpClick()
 
 void TFrmMain::About1Click()
 {
+    // Made at its first opening, as every dialog, and kept.
+    if (!m_about) {
+        m_about = new TFrmAbout(this);
+        m_about->setDataFolder(m_dataFolder, m_dataFolderNote);
+        if (const SpellChecking *spelling = SpellChecking::current())
+            m_about->setSpellingNote(spelling->unavailableReason());
+    }
     m_about->exec();
 }
 

@@ -225,6 +225,7 @@ private:
     QString m_dataFolder;
     std::unique_ptr<Workspace> m_workspace;
     TFrmAbout *m_about = nullptr;
+    QString m_dataFolderNote; // why the data folder is not the one beside the program
     ArticleEditing *m_articleEditing = nullptr;
     std::unique_ptr<PasteCommands> m_pasteCommands;
     FormFillCommands *m_formFill = nullptr;

@@ -127,6 +127,8 @@ QWidget *TFrmMain::buildLeftColumn()
     LtSubmitUrl = named(new QListView, "LtSubmitUrl");
     LtSubmitUrl->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LtSubmitUrl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every entry is one line of text: the list lays out thousands without measuring each.
+    LtSubmitUrl->setUniformItemSizes(true);
     LtSubmitUrl->setToolTip(texts::websiteListHint);
     LtSubmitUrl->installEventFilter(this);
     layout->addWidget(LtSubmitUrl, 3);
@@ -135,6 +137,7 @@ QWidget *TFrmMain::buildLeftColumn()
     LbArticleName = named(new QListView, "LbArticleName");
     LbArticleName->setSelectionMode(QAbstractItemView::SingleSelection);
     LbArticleName->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LbArticleName->setUniformItemSizes(true);
     LbArticleName->installEventFilter(this);
     layout->addWidget(LbArticleName, 2);
 
@@ -288,7 +291,7 @@ QWidget *TFrmMain::buildBrowserArea()
     GbArticleBase = panel("GbArticleBase");
     auto *articleLayout = new QVBoxLayout(GbArticleBase);
     articleLayout->setContentsMargins(0, 0, 0, 0);
-    PnlPostEditor = new ContentEditor;
+    PnlPostEditor = new ContentEditor(nullptr, ContentEditor::SurfaceStart::Later);
     articleLayout->addWidget(PnlPostEditor);
     SplitterBottom->addWidget(GbArticleBase);
     SplitterBottom->setStretchFactor(0, 1);

@@ -59,8 +59,9 @@ void TFrmMain::LoadWorkspace()
     runStoreOperation([this] {
         SettingsFile &settings = m_workspace->settings();
         m_workspace->loadNames();
-        m_workspace->articles().SelectArticle(settings.readInteger(mainSection, "SoftwareInd", 0));
 
+        // The website first: its page starts loading in the first tab while the rest of
+        // the window is made.
         WebsiteStore &websites = m_workspace->websites();
         int siteInd = settings.readInteger(mainSection, "SiteInd", 0);
         // An index with no entry leaves the list without a current entry; selecting then
@@ -70,6 +71,8 @@ void TFrmMain::LoadWorkspace()
         setCheckedAndRun(CbHideChar, settings.readBool(mainSection, "CbHideChar", false),
                          &TFrmMain::CbHideCharClick);
         websites.SelectWebsite(websites.currentIndex());
+
+        m_workspace->articles().SelectArticle(settings.readInteger(mainSection, "SoftwareInd", 0));
 
         PnlPostEditor->setSelectedPage(settings.readInteger(mainSection, "ArticleEditTabInd", 0));
         m_articleEditTabInd2 = settings.readInteger(mainSection, "ArticleEditTabInd2", 0);

@@ -92,11 +92,22 @@ private:
     DocumentMirror *m_mirror;
 };
 
-DocumentMirror::DocumentMirror(QWebEnginePage *page, QObject *parent)
-    : QObject(parent), m_page(page), m_channel(new QWebChannel(this)),
-      m_bridge(new DocumentBridge(this))
+DocumentMirror::DocumentMirror(QWebEnginePage *page, QObject *parent) : DocumentMirror(parent)
+{
+    attach(page);
+}
+
+DocumentMirror::DocumentMirror(QObject *parent)
+    : QObject(parent), m_channel(new QWebChannel(this)), m_bridge(new DocumentBridge(this))
 {
     m_channel->registerObject(kBridgeName, m_bridge);
+}
+
+void DocumentMirror::attach(QWebEnginePage *page)
+{
+    if (m_page || !page)
+        return;
+    m_page = page;
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
 
     QWebEngineScript script;

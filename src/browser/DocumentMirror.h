@@ -25,6 +25,10 @@ class DocumentMirror : public QObject {
     Q_OBJECT
 public:
     explicit DocumentMirror(QWebEnginePage *page, QObject *parent = nullptr);
+    // A mirror whose page comes later: until attach(), the copy is the content last shown.
+    explicit DocumentMirror(QObject *parent = nullptr);
+    // Gives the mirror its page, once; the page then shows the content last shown.
+    void attach(QWebEnginePage *page);
     ~DocumentMirror() override;
 
     // Shows the text as the page's document; returns at once.
@@ -51,7 +55,7 @@ private:
     void onPageReady();
     void sendShow();
 
-    QWebEnginePage *m_page;
+    QWebEnginePage *m_page = nullptr;
     QWebChannel *m_channel;
     DocumentBridge *m_bridge;
     QString m_html;

@@ -84,7 +84,8 @@ std::optional<QColor> askForColor(QWidget *parent)
 
 } // namespace
 
-ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(askForColor)
+ContentEditor::ContentEditor(QWidget *parent, SurfaceStart surfaceStart)
+    : QWidget(parent), m_colorChooser(askForColor)
 {
     setObjectName(QStringLiteral("PnlPostEditor"));
 
@@ -116,7 +117,7 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
             &ContentEditor::PageControlContentChange);
     connect(qApp, &QApplication::focusChanged, this, &ContentEditor::onFocusChanged);
 
-    m_designMirror = new DocumentMirror(m_wbContent->page(), this);
+    m_designMirror = new DocumentMirror(this);
     connect(m_designMirror, &DocumentMirror::documentChanged, this, [this](bool initial) {
         if (!initial)
             m_unsavedChanges = true;
@@ -126,6 +127,33 @@ ContentEditor::ContentEditor(QWidget *parent) : QWidget(parent), m_colorChooser(
         if (!m_settingSource)
             m_unsavedChanges = true;
     });
+
+    if (surfaceStart == SurfaceStart::AtOnce)
+        startDesignSurface();
+}
+
+void ContentEditor::startDesignSurface()
+{
+    if (m_wbContent)
+        return;
+    m_wbContent = named(new TWebbrowser(m_tsDesign), "WbContent");
+    m_wbContent->confineToArticle();
+    attachEditMenu(m_wbContent);
+    const bool sheetFocused = m_surfaceSheet->hasFocus();
+    delete m_tsDesign->layout()->replaceWidget(m_surfaceSheet, m_wbContent);
+    if (sheetFocused)
+        m_wbContent->setFocus(Qt::OtherFocusReason);
+    m_surfaceSheet->hide();
+    // Possibly inside one of the sheet's own events.
+    m_surfaceSheet->deleteLater();
+    m_surfaceSheet = nullptr;
+    m_designMirror->attach(m_wbContent->page());
+}
+
+TWebbrowser *ContentEditor::designSurface()
+{
+    startDesignSurface();
+    return m_wbContent;
 }
 
 ContentEditor::~ContentEditor()
@@ -209,13 +237,20 @@ QWidget *ContentEditor::createDesignPage()
     m_btnAddLink->setIcon(linkToolIcon());
     m_btnAddLink->setToolTip(tr("Insert a link"));
     m_btnAddLink->setGeometry(59, 2, 23, 22);
-    connect(m_btnAddLink, &QToolButton::clicked, this, &ContentEditor::addLinkRequested);
+    // The surface, if not made yet, loads while the dialog shows.
+    connect(m_btnAddLink, &QToolButton::clicked, this, [this] {
+        startDesignSurface();
+        emit addLinkRequested();
+    });
 
     m_btnImage = flatButton(toolbar, "BtnImage");
     m_btnImage->setIcon(imageToolIcon());
     m_btnImage->setToolTip(tr("Insert an image"));
     m_btnImage->setGeometry(85, 2, 42, 22);
-    connect(m_btnImage, &QToolButton::clicked, this, &ContentEditor::addImageRequested);
+    connect(m_btnImage, &QToolButton::clicked, this, [this] {
+        startDesignSurface();
+        emit addImageRequested();
+    });
     setInsertButtonsEnabled(false);
 
     m_cbFontSize = named(new QComboBox(toolbar), "CbFontSize");
@@ -232,13 +267,19 @@ QWidget *ContentEditor::createDesignPage()
     m_btnPreview->setGeometry(230, 1, 100, 27);
     connect(m_btnPreview, &QToolButton::clicked, this, &ContentEditor::BtnPreviewClick);
 
-    m_wbContent = named(new TWebbrowser(page), "WbContent");
-    m_wbContent->confineToArticle();
+    // An empty sheet like the surface's, until the surface is made: a click into it makes it.
+    m_surfaceSheet = new QWidget(page);
+    m_surfaceSheet->setAutoFillBackground(true);
+    QPalette sheetPalette = m_surfaceSheet->palette();
+    sheetPalette.setColor(QPalette::Window, Qt::white);
+    m_surfaceSheet->setPalette(sheetPalette);
+    m_surfaceSheet->setFocusPolicy(Qt::StrongFocus);
+    m_surfaceSheet->installEventFilter(this);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolbar);
-    layout->addWidget(m_wbContent, 1);
+    layout->addWidget(m_surfaceSheet, 1);
     return page;
 }
 
@@ -254,15 +295,16 @@ void ContentEditor::createEditMenu()
     connect(m_paste2, &QAction::triggered, this, &ContentEditor::Paste2Click);
     connect(m_selectAll2, &QAction::triggered, this, &ContentEditor::SelectAll2Click);
 
-    for (QWidget *target :
-         {static_cast<QWidget *>(m_wbContent), static_cast<QWidget *>(m_mmContent)}) {
-        target->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(target, &QWidget::customContextMenuRequested, this,
-                [this, target](const QPoint &pos) {
-                    showSpellingItems(target == m_wbContent);
-                    m_pmEditWB->popup(target->mapToGlobal(pos));
-                });
-    }
+    attachEditMenu(m_mmContent);
+}
+
+void ContentEditor::attachEditMenu(QWidget *target)
+{
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, this, [this, target](const QPoint &pos) {
+        showSpellingItems(target == m_wbContent);
+        m_pmEditWB->popup(target->mapToGlobal(pos));
+    });
 }
 
 void ContentEditor::createCounts()
@@ -379,6 +421,7 @@ void ContentEditor::setColorChooser(ColorChooser chooser)
 
 void ContentEditor::insertHtmlAtCaret(const QString &fragment, bool focusSurface)
 {
+    startDesignSurface();
     insertHtmlAtCaretLater(m_wbContent->page(), fragment);
     if (focusSurface)
         m_wbContent->setFocus(Qt::OtherFocusReason);
@@ -422,6 +465,7 @@ void ContentEditor::BtnPreviewClick()
 
 void ContentEditor::surfaceCommand(int action)
 {
+    startDesignSurface();
     // The engine runs editing commands in the focused frame only.
     if (!isWithin(QApplication::focusWidget(), m_wbContent))
         m_wbContent->setFocus(Qt::OtherFocusReason);
@@ -464,6 +508,9 @@ bool ContentEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_titleRow && event->type() == QEvent::Resize) {
         layOutTitleRow();
+    } else if (watched == m_surfaceSheet && m_surfaceSheet &&
+               (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)) {
+        startDesignSurface();
     } else if (watched == m_mmContent) {
         // Ctrl+A belongs to the source text, not to any shortcut of the window.
         if (event->type() == QEvent::ShortcutOverride && isSelectAllKey(event)) {
@@ -511,6 +558,8 @@ void ContentEditor::setSourceLines(const QString &text)
 
 void ContentEditor::wrapSelection(const QString &pattern)
 {
+    if (!m_wbContent)
+        return; // a surface not made yet has no selection
     wrapSelectionLater(m_wbContent->page(), pattern);
 }
 

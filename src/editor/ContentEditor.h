@@ -41,7 +41,12 @@ public:
     // Asks the user for a colour; no value when the user cancels.
     using ColorChooser = std::function<std::optional<QColor>(QWidget *parent)>;
 
-    explicit ContentEditor(QWidget *parent = nullptr);
+    // When the design surface, a page of the browser engine, is made: at once, or when
+    // startDesignSurface() is called or the surface is first needed.
+    enum class SurfaceStart { AtOnce, Later };
+
+    explicit ContentEditor(QWidget *parent = nullptr,
+                           SurfaceStart surfaceStart = SurfaceStart::AtOnce);
     ~ContentEditor() override;
 
     // ArticleSurface
@@ -70,7 +75,13 @@ public:
     void setSelectedPage(int page);
 
     QLineEdit *titleField() const { return m_edtArticleTitle; }
-    TWebbrowser *designSurface() const { return m_wbContent; }
+    // Makes the design surface and hands it the content, unless it is made already. Until
+    // then the Design page shows an empty sheet, and the content is the source text and the
+    // copy of the design document: nothing reads or stores a surface that has not loaded.
+    void startDesignSurface();
+    bool designSurfaceStarted() const { return m_wbContent != nullptr; }
+    // The design surface, made now if it was not yet.
+    TWebbrowser *designSurface();
     QPlainTextEdit *sourceEdit() const { return m_mmContent; }
     ContentTabWidget *pageControl() const { return m_pageControlContent; }
     QMenu *editMenu() const { return m_pmEditWB; }
@@ -120,6 +131,7 @@ private:
     void createCounts();
     // The spelling suggestions at the top of the edit menu when it opens on the surface.
     void showSpellingItems(bool onSurface);
+    void attachEditMenu(QWidget *target);
 
     void PageControlContentChange();
     // The design surface's document, cleaned, as the source text.
@@ -146,6 +158,8 @@ private:
     QComboBox *m_cbFontSize = nullptr;
     QToolButton *m_btnPreview = nullptr;
     TWebbrowser *m_wbContent = nullptr;
+    // Holds the surface's place on the Design page until the surface is made.
+    QWidget *m_surfaceSheet = nullptr;
     QPlainTextEdit *m_mmContent = nullptr;
     QMenu *m_pmEditWB = nullptr;
     ArticleCounter *m_counter = nullptr;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -110,6 +112,9 @@ private slots:
     void hintStripAndStatusShowTextsAsWritten();
     void importedSettingsSurviveTheNextClose();
     void keyRouterStopsBeforeTheBrowserTabsGo();
+    void designSurfaceIsMadeAfterTheFirstPage();
+    void savesBeforeTheDesignSurfaceLoadedKeepTheBody_data();
+    void savesBeforeTheDesignSurfaceLoadedKeepTheBody();
 };
 
 void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
@@ -121,9 +126,17 @@ void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
     QCOMPARE(QFile::permissions(folder.path()), QFile::ReadOwner | QFile::WriteOwner |
                                                     QFile::ExeOwner | QFile::ReadUser |
                                                     QFile::WriteUser | QFile::ExeUser);
-    auto *dataFolderLabel = window->findChild<QLabel *>("LblDataFolder");
-    QVERIFY(dataFolderLabel);
-    QCOMPARE(dataFolderLabel->text(), "Data folder: " + folder.path());
+    // No dialog is made before it is first needed; the about box shows the data folder.
+    QVERIFY(window->findChildren<QDialog *>().isEmpty());
+    QString shownFolder;
+    QTimer::singleShot(0, window.get(), [&] {
+        if (auto *label = window->findChild<QLabel *>("LblDataFolder"))
+            shownFolder = label->text();
+        if (auto *about = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            about->reject();
+    });
+    window->About1->trigger();
+    QCOMPARE(shownFolder, "Data folder: " + folder.path());
     QCOMPARE(window->LtSubmitUrl->model()->rowCount(), 0);
     QCOMPARE(window->LbArticleName->model()->rowCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!window->TimerFirstRun->isActive(), 60000);
@@ -357,6 +370,65 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     MainWindowTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void MainWindowTest::designSurfaceIsMadeAfterTheFirstPage()
+{
+    DataFolder folder;
+    folder.addWebsites(1);
+    folder.addArticles(2);
+    folder.set("SoftwareInd", "1");
+    folder.set("ArticleEditTabInd", "1");
+    auto window = openWindow(folder);
+    ContentEditor *editor = window->contentEditor();
+    // Nothing of the article's surface before the first page.
+    QVERIFY(!editor->designSurfaceStarted());
+    QCOMPARE(editor->designHtml(), QString("<p>Body 1</p>"));
+
+    TWebbrowser *first = window->browserTabs()->firstBrowser();
+    QTRY_COMPARE_WITH_TIMEOUT(first->readyState(), TWebbrowser::ReadyState::Complete, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->designSurfaceStarted(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->designSurfaceInStep(), 60000);
+    QVERIFY(editor->designHtml().contains("<p>Body 1</p>"));
+    // The saved state stands once loaded: the Source page in front, the same article.
+    QCOMPARE(editor->selectedPage(), int(ContentEditor::SourcePage));
+    QCOMPARE(editor->titleField()->text(), QString("Title 1"));
+    QCOMPARE(window->workspace().articles().currentIndex(), 1);
+}
+
+void MainWindowTest::savesBeforeTheDesignSurfaceLoadedKeepTheBody_data()
+{
+    QTest::addColumn<QString>("savePoint");
+    QTest::newRow("exit before the surface is made") << "exit";
+    QTest::newRow("save button before the surface is made") << "save button";
+    QTest::newRow("exit while the surface loads") << "exit while loading";
+}
+
+void MainWindowTest::savesBeforeTheDesignSurfaceLoadedKeepTheBody()
+{
+    QFETCH(QString, savePoint);
+    DataFolder folder;
+    folder.addArticles(2);
+    folder.set("SoftwareInd", "1");
+    {
+        auto window = openWindow(folder);
+        ContentEditor *editor = window->contentEditor();
+        QVERIFY(!editor->designSurfaceStarted());
+        QTest::keyClicks(editor->titleField(), " edited");
+        if (savePoint == "save button") {
+            editor->findChild<QToolButton *>("BtnSaveHtml")->click();
+            QCOMPARE(loadLines(folder.bytes("html1.txt")), Lines{"<p>Body 1</p>"});
+            QCOMPARE(folder.settings().readString("defualt", "ArticleTitle1.txt", ""),
+                     std::string("Title 1 edited"));
+        } else if (savePoint == "exit while loading") {
+            editor->startDesignSurface();
+            QVERIFY(!editor->designSurfaceInStep());
+        }
+        window->MnExitClick();
+    }
+    QCOMPARE(loadLines(folder.bytes("html1.txt")), Lines{"<p>Body 1</p>"});
+    QCOMPARE(folder.settings().readString("defualt", "ArticleTitle1.txt", ""),
+             std::string("Title 1 edited"));
 }
 
 #include "MainWindowTest.moc"
