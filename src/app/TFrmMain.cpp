@@ -570,7 +570,7 @@ void TFrmMain::BtnHelpClick()
     QDesktopServices::openUrl(QUrl(QString::fromLatin1(addresses::makerSite) + "quorvel/#TOUR"));
 }
 
-void TFrmMain::About1Click()
+TFrmAbout *TFrmMain::aboutBox()
 {
     // Made at its first opening, as every dialog, and kept.
     if (!m_about) {
@@ -579,7 +579,12 @@ void TFrmMain::About1Click()
         if (const SpellChecking *spelling = SpellChecking::current())
             m_about->setSpellingNote(spelling->unavailableReason());
     }
-    m_about->exec();
+    return m_about;
+}
+
+void TFrmMain::About1Click()
+{
+    aboutBox()->exec();
 }
 
 void TFrmMain::OpenApplicationPath1Click()

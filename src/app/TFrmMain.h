@@ -102,6 +102,8 @@ public:
     // panel, the editor and the view settings. What the window held before is dropped, never
     // written back.
     void reloadWorkspace();
+    // The About box, made at its first use.
+    TFrmAbout *aboutBox();
     // Says in the hint strip and the About box that "Config/" beside the program exists but
     // cannot be written, so the data shown lives in the data folder instead.
     void noteUnwritableProgramDataFolder(const QString &unwritableFolder);

@@ -9,6 +9,7 @@
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SingleInstance.h"
+#include "TFrmAbout.h"
 #include "TFrmMain.h"
 #include "TextFile.h"
 #include "Workspace.h"
@@ -362,7 +363,7 @@ void DataFolderWindowTest::unwritableFolderBesideTheProgramIsNamed()
     QVERIFY2(window->PnlHint->text().contains(beside) &&
                  window->PnlHint->text().contains(choice.folder),
              qPrintable(window->PnlHint->text()));
-    auto *about = window->findChild<QLabel *>("LblDataFolder");
+    auto *about = window->aboutBox()->findChild<QLabel *>("LblDataFolder");
     QVERIFY(about);
     QVERIFY2(about->text().contains(beside) && about->text().contains("cannot be written"),
              qPrintable(about->text()));
