@@ -29,6 +29,20 @@ bool showsAPage(const TWebbrowser *browser)
     return browser && !browser->url().isEmpty() && browser->url() != QUrl("about:blank");
 }
 
+// The row, nested at any depth in the layout, that holds the widget.
+QBoxLayout *rowHolding(QLayout *layout, QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    if (auto *row = qobject_cast<QBoxLayout *>(layout); row && row->indexOf(widget) >= 0)
+        return row;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout *found = rowHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 FormFillCommands::FormFillCommands(TFrmMain &window, PasteCommands &paste)
@@ -48,10 +62,9 @@ void FormFillCommands::buildControls()
     BtnFillForm->setFocusPolicy(Qt::NoFocus);
     connect(BtnFillForm, &QPushButton::clicked, this, &FormFillCommands::BtnFillFormClick);
     QWidget *beside = m_window.BtnSaveAsNewWebsite;
-    QLayout *layout = beside->parentWidget()->layout();
-    if (auto *row = qobject_cast<QBoxLayout *>(layout))
+    if (QBoxLayout *row = rowHolding(beside->parentWidget()->layout(), beside))
         row->insertWidget(row->indexOf(beside) + 1, BtnFillForm);
-    else if (layout)
+    else if (QLayout *layout = beside->parentWidget()->layout())
         layout->addWidget(BtnFillForm);
 
     MnFillForm = new QAction(texts::fillForm, m_window.MnFile);
