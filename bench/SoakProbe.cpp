@@ -421,7 +421,9 @@ void Soak::pasteCommand(int round)
     // A dialog of the list command had the keyboard; the offscreen platform leaves giving
     // it back to the program, as a window manager would not.
     m_window->activateWindow();
-    QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window.get(); }, 5000);
+    // Pastes go to the focused widget whether or not the window became active in time.
+    (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window.get(); },
+                          5000);
     QString field = QString("document.getElementById('%1')").arg(paste.field);
     browser->setFocus();
     bool focused =

@@ -86,7 +86,8 @@ QStringList problemsOpenedAndSmallest(QWidget *window)
     const QSize opened = window->size();
     const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
     window->resize(least);
-    QTest::qWaitFor([&] { return window->size() == least; }, 2000);
+    if (!QTest::qWaitFor([&] { return window->size() == least; }, 2000))
+        problems << QStringLiteral("smallest: the window did not take its least size");
     settle();
     for (const QString &problem : layoutProblems(window))
         problems << QStringLiteral("smallest: ") + problem;
