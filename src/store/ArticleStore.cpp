@@ -5,6 +5,7 @@
 #include "FileTransaction.h"
 #include "SettingsFile.h"
 #include "StoreError.h"
+#include "SubmissionKeys.h"
 #include "TextFile.h"
 
 #include <QScopedValueRollback>
@@ -266,9 +267,28 @@ void ArticleStore::moveArticle(int from, int to)
         moveFileOver(detailFilePath(source, j), detailFilePath(target, j));
 }
 
+int ArticleStore::websiteCount() const
+{
+    return static_cast<int>(loadLines(m_dataFolder + "SDUrl.txt").size());
+}
+
+void ArticleStore::moveSubmissions(int from, int to)
+{
+    const int websites = websiteCount();
+    for (int website = 0; website < websites; ++website) {
+        const std::string section = std::to_string(website);
+        if (m_settings.hasKey(section, submissionKey(from)) ||
+            m_settings.hasKey(section, submissionKey(to)))
+            m_settings.copyKey(section, submissionKey(from), section, submissionKey(to));
+    }
+}
+
 void ArticleStore::removeArticleData(int position)
 {
     std::string key = std::to_string(position);
+    const int websites = websiteCount();
+    for (int website = 0; website < websites; ++website)
+        m_settings.deleteKey(std::to_string(website), submissionKey(position));
     m_settings.setSectionLines(clauseSection(key), {});
     m_settings.deleteKey(titleSection, titleKey(key));
     removeFile(contentFilePath(key));
@@ -286,8 +306,10 @@ void ArticleStore::RemoveSelectedArticles()
     m_shownKey.reset();
     FileTransaction transaction(m_dataFolder);
     SettingsFile::Batch batch(m_settings);
-    for (int i = selected + 1; i < m_names.count(); ++i)
+    for (int i = selected + 1; i < m_names.count(); ++i) {
         moveArticle(i, i - 1);
+        moveSubmissions(i, i - 1);
+    }
     removeArticleData(m_names.count() - 1);
     batch.commit();
     Lines remaining = m_names.names();
@@ -312,6 +334,11 @@ std::optional<StoredArticle> ArticleStore::storedSelectedArticle() const
     article.content = readWholeFile(contentFilePath(key));
     for (int j = 1; j <= detailClauseCount; ++j)
         article.details[j - 1] = readWholeFile(detailFilePath(key, j));
+    const int websites = websiteCount();
+    for (int website = 0; website < websites; ++website) {
+        if (auto record = m_settings.storedValue(std::to_string(website), submissionKey(selected)))
+            article.submissions.emplace_back(website, *record);
+    }
     return article;
 }
 
@@ -330,8 +357,16 @@ void ArticleStore::restoreArticle(const StoredArticle &article)
     };
     FileTransaction transaction(m_dataFolder);
     SettingsFile::Batch batch(m_settings);
-    for (int i = m_names.count() - 1; i >= article.position; --i)
+    for (int i = m_names.count() - 1; i >= article.position; --i) {
         moveArticle(i, i + 1);
+        moveSubmissions(i, i + 1);
+    }
+    const int websites = websiteCount();
+    for (int website = 0; website < websites; ++website)
+        m_settings.deleteKey(std::to_string(website), submissionKey(article.position));
+    for (const auto &[website, record] : article.submissions)
+        m_settings.restoreStoredValue(std::to_string(website), submissionKey(article.position),
+                                      record);
     m_settings.setSectionLines(clauseSection(key), article.clauseSection);
     m_settings.restoreStoredValue(titleSection, titleKey(key), article.title);
     restoreFile(article.content, contentFilePath(key));

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -26,6 +27,8 @@ struct StoredArticle {
     std::optional<std::string> title;
     std::optional<std::string> content;
     std::array<std::optional<std::string>, detailClauseCount> details;
+    // Its submission records as stored, by website position.
+    std::vector<std::pair<int, std::string>> submissions;
 };
 
 // The Article List: the names in "articles.txt"; per list position N the title under key
@@ -101,6 +104,9 @@ private:
     void moveArticle(int from, int to);
     // Drops everything stored at the position: the last article's data once it is removed.
     void removeArticleData(int position);
+    // The websites' submission records of the article move with it.
+    void moveSubmissions(int from, int to);
+    int websiteCount() const;
     // The current row moved (by a click, a key, a drag or an operation): the article shown
     // follows it, after the one shown so far was stored.
     void followCurrentRow();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class SettingsFile;
+
+enum class SubmissionState { Pasted, Submitted, Published, Rejected };
+
+// The word a state is stored and shown as: "pasted", "submitted", "published", "rejected".
+std::string submissionStateName(SubmissionState state);
+std::optional<SubmissionState> submissionStateNamed(std::string_view name);
+
+// Where one article went on one website.
+struct Submission {
+    QDateTime when;
+    std::string pageAddress;
+    SubmissionState state = SubmissionState::Pasted;
+    std::string publishedAddress; // for "published"
+    std::string reason;           // for "rejected"
+
+    bool operator==(const Submission &) const = default;
+};
+
+// The stored form of a record: its fields in one settings value, separated by tabs.
+std::string encodeSubmission(const Submission &submission);
+// Nothing for a value that is no record (damaged by hand): it is then shown as no record.
+std::optional<Submission> decodeSubmission(std::string_view stored);
+
+// The submission log: per website and article position, the last submission record. Records
+// are keys of the website's section in the settings file, so they follow the website when the
+// list renumbers, the article store renumbers them with the articles, and export and import
+// carry them with the settings file. Every write is one atomic change of that file.
+class SubmissionLog {
+public:
+    SubmissionLog(SettingsFile &settings, std::string dataFolder);
+
+    std::optional<Submission> record(int website, int article) const;
+    void setRecord(int website, int article, const Submission &submission);
+    void removeRecord(int website, int article);
+    // A body was pasted into a page of the website: a new "pasted" record, replacing any
+    // earlier one of the same article there.
+    void recordPaste(int website, int article, const std::string &pageAddress,
+                     const QDateTime &when = QDateTime::currentDateTime());
+
+private:
+    SettingsFile &m_settings;
+    std::string m_dataFolder;
+};
+
+} // namespace quorvel

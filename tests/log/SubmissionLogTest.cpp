@@ -1,0 +1,202 @@
+// The submission log: records follow their article and website wherever the lists move them.
+#include "SubmissionLog.h"
+#include "ArticleSurface.h"
+#include "FlatFolderCopy.h"
+#include "SubmissionCsv.h"
+#include "TempFolder.h"
+#include "Workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+class StubSurface : public ArticleSurface {
+public:
+    std::string title;
+    std::string source;
+    std::string articleTitle() const override { return title; }
+    void setArticleTitle(const std::string &t) override { title = t; }
+    std::string sourceText() const override { return source; }
+    std::string contentForSaving() override { return source; }
+    void loadContent(const std::string &html) override { source = html; }
+};
+
+const QDateTime someTime(QDate(2026, 3, 14), QTime(9, 26, 53));
+
+// A record that names its website and article, so a test sees where each one ended up.
+Submission recordOf(const std::string &website, const std::string &article)
+{
+    return {someTime, "https://" + website + ".example/submit?a=" + article,
+            SubmissionState::Pasted, "", ""};
+}
+
+class SubmissionLogTest : public ::testing::Test {
+protected:
+    // Three websites and three articles, every pair with a record except site1 x art2.
+    void SetUp() override
+    {
+        SaveListToFile({"site0", "site1", "site2"}, folder.file("SDUrl.txt"));
+        SaveListToFile({"art0", "art1", "art2"}, folder.file("articles.txt"));
+        open();
+        for (int w = 0; w < 3; ++w)
+            for (int a = 0; a < 3; ++a)
+                if (!(w == 1 && a == 2))
+                    log->setRecord(w, a, recordOf(websites[w], articles[a]));
+    }
+
+    void open()
+    {
+        log.reset();
+        workspace = std::make_unique<Workspace>(folder.path());
+        workspace->loadNames();
+        workspace->articles().setSurface(&surface);
+        log = std::make_unique<SubmissionLog>(workspace->settings(), folder.path());
+    }
+
+    // Every record of the log under the names of its website and article.
+    std::map<std::pair<std::string, std::string>, Submission> byName()
+    {
+        std::map<std::pair<std::string, std::string>, Submission> records;
+        const Lines websiteNames = workspace->websites().names()->names();
+        const Lines articleNames = workspace->articles().names()->names();
+        for (int w = 0; w < int(websiteNames.size()); ++w)
+            for (int a = 0; a < int(articleNames.size()); ++a)
+                if (auto record = log->record(w, a))
+                    records[{websiteNames[w], articleNames[a]}] = *record;
+        return records;
+    }
+
+    // What byName() must hold for the given lists.
+    std::map<std::pair<std::string, std::string>, Submission> expected(const Lines &ws,
+                                                                       const Lines &as)
+    {
+        std::map<std::pair<std::string, std::string>, Submission> records;
+        for (const std::string &w : ws)
+            for (const std::string &a : as)
+                if (!(w == "site1" && a == "art2"))
+                    records[{w, a}] = recordOf(w, a);
+        return records;
+    }
+
+    TempFolder folder;
+    StubSurface surface;
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<SubmissionLog> log;
+    const Lines websites{"site0", "site1", "site2"};
+    const Lines articles{"art0", "art1", "art2"};
+};
+
+} // namespace
+
+TEST_F(SubmissionLogTest, RecordsRoundTripThroughTheSettingsFile)
+{
+    Submission published{someTime, "https://a.example/new", SubmissionState::Published,
+                         "https://a.example/articles/42", ""};
+    Submission rejected{someTime, "https://a.example/new", SubmissionState::Rejected, "",
+                        "too short,\tneeds \\ \"more\"\r\nwords"};
+    log->setRecord(0, 1, published);
+    log->setRecord(2, 0, rejected);
+    open(); // read back from the file
+    EXPECT_EQ(log->record(0, 1), published);
+    EXPECT_EQ(log->record(2, 0), rejected);
+    EXPECT_EQ(log->record(1, 2), std::nullopt);
+    log->removeRecord(0, 1);
+    open();
+    EXPECT_EQ(log->record(0, 1), std::nullopt);
+    EXPECT_EQ(log->record(2, 0), rejected);
+}
+
+TEST_F(SubmissionLogTest, DamagedRecordReadsAsNoRecord)
+{
+    for (const char *stored :
+         {"", "garbage", "2026-01-01T00:00:00Z\tx\tlost\t\t", "not a date\tx\tpasted\t\t"}) {
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(decodeSubmission(stored), std::nullopt);
+    }
+}
+
+TEST_F(SubmissionLogTest, RecordsFollowTheirWebsiteAcrossRemovalAndUndo)
+{
+    WebsiteStore &store = workspace->websites();
+    store.SelectWebsite(0);
+    std::vector<StoredWebsite> removed = store.storedSelectedWebsites();
+    store.RemoveSelectedWebsites();
+    EXPECT_EQ(byName(), expected({"site1", "site2"}, articles));
+    open();
+    EXPECT_EQ(byName(), expected({"site1", "site2"}, articles));
+
+    workspace->websites().restoreWebsites(removed);
+    EXPECT_EQ(byName(), expected(websites, articles));
+}
+
+TEST_F(SubmissionLogTest, RecordsFollowTheirArticleAcrossRemovalAndUndo)
+{
+    for (int removedPosition : {0, 1, 2}) {
+        SCOPED_TRACE(removedPosition);
+        ArticleStore &store = workspace->articles();
+        store.SelectArticle(removedPosition);
+        std::optional<StoredArticle> removed = store.storedSelectedArticle();
+        ASSERT_TRUE(removed);
+        store.RemoveSelectedArticles();
+        Lines remaining = articles;
+        remaining.erase(remaining.begin() + removedPosition);
+        EXPECT_EQ(byName(), expected(websites, remaining));
+        // The last position holds no stale record of the article that moved down from it.
+        for (int w = 0; w < 3; ++w)
+            EXPECT_EQ(log->record(w, 2), std::nullopt);
+        open();
+        EXPECT_EQ(byName(), expected(websites, remaining));
+
+        workspace->articles().restoreArticle(*removed);
+        EXPECT_EQ(byName(), expected(websites, articles));
+        open();
+        EXPECT_EQ(byName(), expected(websites, articles));
+    }
+}
+
+TEST_F(SubmissionLogTest, RecordsMoveWithExportAndImport)
+{
+    TempFolder exported;
+    TempFolder other;
+    copyTopLevelFiles(QString::fromStdString(folder.path()),
+                      QString::fromStdString(exported.path()));
+    SaveListToFile({"other"}, other.file("SDUrl.txt"));
+    importTopLevelFiles(QString::fromStdString(exported.path()),
+                        QString::fromStdString(other.path()), {});
+    Workspace imported(other.path());
+    imported.loadNames();
+    SubmissionLog importedLog(imported.settings(), other.path());
+    EXPECT_EQ(importedLog.record(2, 1), recordOf("site2", "art1"));
+    EXPECT_EQ(importedLog.record(1, 2), std::nullopt);
+}
+
+TEST(SubmissionLogWithoutRecords, FolderOfAnOlderCopyOpensAndKeepsWorking)
+{
+    TempFolder folder;
+    const std::string ini = "[defualt]\r\nSiteInd=0\r\n[0]\r\nurl=https://old.example/\r\n"
+                            "User=me\r\n[software0]\r\nShowClause1=kept\r\n";
+    folder.write("defualt.ini", ini);
+    SaveListToFile({"old site"}, folder.file("SDUrl.txt"));
+    SaveListToFile({"old article"}, folder.file("articles.txt"));
+    Workspace workspace(folder.path());
+    workspace.loadNames();
+    SubmissionLog log(workspace.settings(), folder.path());
+    EXPECT_EQ(log.record(0, 0), std::nullopt);
+    EXPECT_EQ(folder.read("defualt.ini"), ini); // reading the log changed nothing
+    workspace.websites().SelectWebsite(0);
+    EXPECT_EQ(workspace.websites().currentWebsite().url, "https://old.example/");
+
+    log.recordPaste(0, 0, "https://old.example/submit", someTime);
+    Workspace reopened(folder.path());
+    reopened.loadNames();
+    reopened.websites().SelectWebsite(0);
+    EXPECT_EQ(reopened.websites().currentWebsite().loginName, "me");
+    EXPECT_EQ(
+        SubmissionLog(reopened.settings(), folder.path()).record(0, 0),
+        (Submission{someTime, "https://old.example/submit", SubmissionState::Pasted, "", ""}));
+}
