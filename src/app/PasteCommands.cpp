@@ -5,6 +5,7 @@
 #include "LoginPanel.h"
 #include "Markup.h"
 #include "PageFiller.h"
+#include "SubmissionLog.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
 #include "Workspace.h"
@@ -62,17 +63,37 @@ void PasteCommands::pasteTitle()
 
 void PasteCommands::pasteBody()
 {
-    PastHTMLContnt();
+    if (PastHTMLContnt())
+        recordBodyPaste();
 }
 
-void PasteCommands::PastHTMLContnt()
+bool PasteCommands::PastHTMLContnt()
 {
     // The body as the page in front shows it, built here rather than copied by the engine:
     // the editor's pages and focus stay as they are.
     const QString markup = bodyMarkup(m_window.contentEditor()->currentContent());
     if (markup.trimmed().isEmpty())
-        return; // nothing to paste, and the clipboard keeps what it holds
+        return false; // nothing to paste, and the clipboard keeps what it holds
     PageFiller::WriteHtml(markup, plainTextOfMarkup(markup));
+    return true;
+}
+
+void PasteCommands::recordBodyPaste()
+{
+    TWebbrowser *browser = m_window.currentBrowser();
+    QWidget *focused = QApplication::focusWidget();
+    if (!browser || !focused || !browser->isAncestorOf(focused))
+        return; // pasted into the program's own fields, not into a website's page
+    Workspace &workspace = m_window.workspace();
+    const int website = workspace.websites().shownIndex();
+    const int article = workspace.articles().currentIndex();
+    if (website < 0 || article < 0 || article >= workspace.articles().count())
+        return;
+    const std::string address = browser->locationUrl().toStdString();
+    m_window.runStoreOperation([&] {
+        SubmissionLog(workspace.settings(), workspace.dataFolder())
+            .recordPaste(website, article, address);
+    });
 }
 
 void PasteCommands::toggleFullScreen()

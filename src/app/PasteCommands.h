@@ -24,10 +24,14 @@ public:
     void pasteBody() override;
     void toggleFullScreen() override;
 
-    // The article body, formatted, as the editor's page in front shows it.
-    void PastHTMLContnt();
+    // The article body, formatted, as the editor's page in front shows it. False when there
+    // was nothing to paste.
+    bool PastHTMLContnt();
 
 private:
+    // The body went into a page of the browser: the submission log notes it for the
+    // selected article and the current website.
+    void recordBodyPaste();
     void write(const QString &text, bool secret = false);
 
     TFrmMain &m_window;

@@ -11,6 +11,7 @@
 #include "SecretClipboard.h"
 #include "SettingsFile.h"
 #include "ShortcutKeys.h"
+#include "SubmissionLog.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
 #include "TextFile.h"
@@ -72,6 +73,7 @@ private slots:
     void titleShortcutInAPageDoesNotOpenTheHelp();
     void passwordIsMarkedSecretOnTheClipboard();
     void bodyIsPastedFormattedFromEitherPage();
+    void bodyPastedIntoAPageIsLogged();
     void keysWithoutCommandGoTheirUsualWay();
     void shortcutsWorkInTheProgramsOwnFields();
     void tabAndEnterStayInThePage();
@@ -270,6 +272,38 @@ void PasteTest::bodyIsPastedFormattedFromEitherPage()
                                  10000);
         QCOMPARE(editor->selectedPage(), page);
     }
+}
+
+void PasteTest::bodyPastedIntoAPageIsLogged()
+{
+    Workspace &workspace = m_window->workspace();
+    SubmissionLog log(workspace.settings(), workspace.dataFolder());
+    log.removeRecord(0, 0);
+
+    // Into the program's own address field: no website page got the article.
+    QLineEdit *address = m_window->EditCurURL;
+    address->setFocus();
+    QTRY_VERIFY(address->hasFocus());
+    const QString shownAddress = address->text();
+    QTest::keyClick(address, Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(log.record(0, 0), std::nullopt);
+    address->setText(shownAddress);
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    focusPageField("document.getElementById('rich').innerHTML = '';"
+                   "document.getElementById('rich').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_browser, "document.getElementById('rich').innerHTML")
+                                 .toString()
+                                 .contains("<b>Bold</b>"),
+                             10000);
+    // Read back from the file, as the next start of the program would.
+    SettingsFile stored(workspace.settings().path());
+    std::optional<Submission> record = SubmissionLog(stored, workspace.dataFolder()).record(0, 0);
+    QVERIFY(record);
+    QCOMPARE(record->state, SubmissionState::Pasted);
+    QCOMPARE(QString::fromStdString(record->pageAddress), formUrl());
+    QVERIFY(record->when >= before && record->when <= QDateTime::currentDateTime().addSecs(1));
 }
 
 void PasteTest::keysWithoutCommandGoTheirUsualWay()
