@@ -1,7 +1,7 @@
 // The submission log: records follow their article and website wherever the lists move them.
 #include "SubmissionLog.h"
-#include "ArticleSurface.h"
 #include "FlatFolderCopy.h"
+#include "StubSurface.h"
 #include "SubmissionCsv.h"
 #include "TempFolder.h"
 #include "Workspace.h"
@@ -14,17 +14,6 @@
 using namespace quorvel;
 
 namespace {
-
-class StubSurface : public ArticleSurface {
-public:
-    std::string title;
-    std::string source;
-    std::string articleTitle() const override { return title; }
-    void setArticleTitle(const std::string &t) override { title = t; }
-    std::string sourceText() const override { return source; }
-    std::string contentForSaving() override { return source; }
-    void loadContent(const std::string &html) override { source = html; }
-};
 
 const QDateTime someTime(QDate(2026, 3, 14), QTime(9, 26, 53));
 

@@ -1,10 +1,10 @@
 // Every store command, ended by a crash after each of its file operations in turn: opening the
 // data folder afterwards, as the program does at start, must find exactly the state before the
 // command or exactly the state after it.
-#include "ArticleSurface.h"
 #include "AtomicFile.h"
 #include "FileTransaction.h"
 #include "SettingsFile.h"
+#include "StubSurface.h"
 #include "TempFolder.h"
 #include "Workspace.h"
 
@@ -23,17 +23,6 @@
 using namespace quorvel;
 
 namespace {
-
-class Surface : public ArticleSurface {
-public:
-    std::string title;
-    std::string source;
-    std::string articleTitle() const override { return title; }
-    void setArticleTitle(const std::string &t) override { title = t; }
-    std::string sourceText() const override { return source; }
-    std::string contentForSaving() override { return source; }
-    void loadContent(const std::string &html) override { source = html; }
-};
 
 using Snapshot = std::map<std::string, std::string>;
 
@@ -63,7 +52,7 @@ struct Session {
         workspace.articles().setSurface(&surface);
     }
     Workspace workspace;
-    Surface surface;
+    StubSurface surface;
     std::vector<StoredWebsite> removedWebsites;
     std::optional<StoredArticle> removedArticle;
 };
@@ -131,7 +120,8 @@ const std::vector<Command> &commands()
         {"add website",
          {},
          [](Session &s) {
-             s.workspace.websites().currentWebsite() = {"New", "https://new.example/", "me", "pw", {}};
+             s.workspace.websites().currentWebsite() = {
+                 "New", "https://new.example/", "me", "pw", {}};
              s.workspace.websites().CommitWebsite(false);
          }},
         {"update website", [](Session &s) { s.workspace.websites().SelectWebsite(1); },

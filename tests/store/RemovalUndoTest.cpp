@@ -1,6 +1,6 @@
 // Undoing a removal: the removed websites or article come back with every stored byte.
-#include "ArticleSurface.h"
 #include "Scrambler.h"
+#include "StubSurface.h"
 #include "TempFolder.h"
 #include "Workspace.h"
 
@@ -37,17 +37,6 @@ std::map<std::string, std::string> folderPicture(const TempFolder &folder)
     }
     return picture;
 }
-
-class StubSurface : public ArticleSurface {
-public:
-    std::string title;
-    std::string source;
-    std::string articleTitle() const override { return title; }
-    void setArticleTitle(const std::string &t) override { title = t; }
-    std::string sourceText() const override { return source; }
-    std::string contentForSaving() override { return source; }
-    void loadContent(const std::string &html) override { source = html; }
-};
 
 class RemovalUndoTest : public ::testing::Test {
 protected:
