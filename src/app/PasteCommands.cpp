@@ -94,6 +94,7 @@ void PasteCommands::recordBodyPaste()
         SubmissionLog(workspace.settings(), workspace.dataFolder())
             .recordPaste(website, article, address);
     });
+    m_window.noteSubmissionLogChanged();
 }
 
 void PasteCommands::toggleFullScreen()

@@ -20,6 +20,7 @@
 #include "SpellChecking.h"
 #include "SpellingMenu.h"
 #include "StoreError.h"
+#include "SubmissionsWindow.h"
 #include "TFrmAbout.h"
 #include "TWebbrowser.h"
 #include "Workspace.h"
@@ -580,6 +581,46 @@ TFrmAbout *TFrmMain::aboutBox()
             m_about->setSpellingNote(spelling->unavailableReason());
     }
     return m_about;
+}
+
+SubmissionsWindow *TFrmMain::submissionsWindow()
+{
+    if (!m_submissions) {
+        m_submissions = new SubmissionsWindow(*m_workspace, this);
+        m_submissions->shownAddress = [this] {
+            TWebbrowser *browser = currentBrowser();
+            return browser ? browser->locationUrl() : EditCurURL->text();
+        };
+        // A double click opens the website (or article) as choosing it in its list does.
+        connect(m_submissions, &SubmissionsWindow::websiteChosen, this, [this](int position) {
+            saveEditorNow();
+            runStoreOperation(
+                [&] { m_workspace->websites().selection()->selectOnly(position); });
+            LtSubmitUrl->scrollTo(LtSubmitUrl->model()->index(position, 0));
+        });
+        connect(m_submissions, &SubmissionsWindow::articleChosen, this, [this](int position) {
+            saveEditorNow();
+            runStoreOperation(
+                [&] { m_workspace->articles().selection()->selectOnly(position); });
+            LbArticleName->scrollTo(LbArticleName->model()->index(position, 0));
+        });
+    }
+    return m_submissions;
+}
+
+void TFrmMain::noteSubmissionLogChanged()
+{
+    if (m_submissions)
+        m_submissions->refreshSoon();
+}
+
+void TFrmMain::MnSubmissionsClick()
+{
+    saveEditorNow();
+    SubmissionsWindow *window = submissionsWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TFrmMain::About1Click()

@@ -29,6 +29,7 @@ class BrowserTabs;
 class KeyRouter;
 class LoginPanel;
 class PasteCommands;
+class SubmissionsWindow;
 class ContentEditor;
 class TFrmAbout;
 class TWebbrowser;
@@ -104,6 +105,10 @@ public:
     void reloadWorkspace();
     // The About box, made at its first use.
     TFrmAbout *aboutBox();
+    // The "Submissions" view, made at its first use.
+    SubmissionsWindow *submissionsWindow();
+    // The submission log changed behind the view's back (a body was pasted into a page).
+    void noteSubmissionLogChanged();
     // Says in the hint strip and the About box that "Config/" beside the program exists but
     // cannot be written, so the data shown lives in the data folder instead.
     void noteUnwritableProgramDataFolder(const QString &unwritableFolder);
@@ -131,6 +136,7 @@ public:
     void BtnSaveAsNewWebsiteClick();
     void BtnFillFormClick();
     void BtnHelpClick();
+    void MnSubmissionsClick();
     void About1Click();
     void OpenApplicationPath1Click();
     void MnExitClick();
@@ -209,6 +215,7 @@ public:
     QAction *MnAdvanceModel = nullptr;
     QAction *ShowWebsiteDetails = nullptr;
     QAction *MnFullScreen = nullptr;
+    QAction *MnSubmissions = nullptr;
     QAction *MnExit = nullptr;
     QAction *MnDataExport = nullptr;
     QAction *MnDataImport = nullptr;
@@ -227,6 +234,7 @@ private:
     QString m_dataFolder;
     std::unique_ptr<Workspace> m_workspace;
     TFrmAbout *m_about = nullptr;
+    SubmissionsWindow *m_submissions = nullptr;
     QString m_dataFolderNote; // why the data folder is not the one beside the program
     ArticleEditing *m_articleEditing = nullptr;
     std::unique_ptr<PasteCommands> m_pasteCommands;

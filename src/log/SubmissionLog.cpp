@@ -123,13 +123,18 @@ void SubmissionLog::removeRecord(int website, int article)
     transaction.commit();
 }
 
-void SubmissionLog::recordPaste(int website, int article, const std::string &pageAddress,
+bool SubmissionLog::recordPaste(int website, int article, const std::string &pageAddress,
                                 const QDateTime &when)
 {
+    if (auto earlier = record(website, article);
+        earlier && (earlier->state == SubmissionState::Submitted ||
+                    earlier->state == SubmissionState::Published))
+        return false;
     Submission submission;
     submission.when = when;
     submission.pageAddress = pageAddress;
     setRecord(website, article, submission);
+    return true;
 }
 
 } // namespace quorvel

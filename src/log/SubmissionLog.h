@@ -43,9 +43,11 @@ public:
     std::optional<Submission> record(int website, int article) const;
     void setRecord(int website, int article, const Submission &submission);
     void removeRecord(int website, int article);
-    // A body was pasted into a page of the website: a new "pasted" record, replacing any
-    // earlier one of the same article there.
-    void recordPaste(int website, int article, const std::string &pageAddress,
+    // A body was pasted into a page of the website: a new "pasted" record. It replaces an
+    // earlier "pasted" or "rejected" record of the article there (pasting again is a new try),
+    // never a "submitted" or "published" one, whose state and addresses the user set.
+    // Returns whether it wrote a record.
+    bool recordPaste(int website, int article, const std::string &pageAddress,
                      const QDateTime &when = QDateTime::currentDateTime());
 
 private:

@@ -3,6 +3,7 @@
 #include "FlatFolderCopy.h"
 #include "StubSurface.h"
 #include "SubmissionCsv.h"
+#include "SubmissionOverview.h"
 #include "TempFolder.h"
 #include "Workspace.h"
 
@@ -188,4 +189,58 @@ TEST(SubmissionLogWithoutRecords, FolderOfAnOlderCopyOpensAndKeepsWorking)
     EXPECT_EQ(
         SubmissionLog(reopened.settings(), folder.path()).record(0, 0),
         (Submission{someTime, "https://old.example/submit", SubmissionState::Pasted, "", ""}));
+}
+
+// Pasting again is a new try after a rejection, but never undoes what the user recorded.
+TEST_F(SubmissionLogTest, PasteReplacesOnlyPastedAndRejectedRecords)
+{
+    const QDateTime later = someTime.addDays(3);
+    const std::vector<std::pair<SubmissionState, bool>> cases{
+        {SubmissionState::Pasted, true},
+        {SubmissionState::Rejected, true},
+        {SubmissionState::Submitted, false},
+        {SubmissionState::Published, false},
+    };
+    for (const auto &[earlier, replaced] : cases) {
+        SCOPED_TRACE(submissionStateName(earlier));
+        const Submission before{someTime, "https://a.example/new", earlier,
+                                "https://a.example/art/1", "a reason"};
+        log->setRecord(0, 0, before);
+        EXPECT_EQ(log->recordPaste(0, 0, "https://a.example/again", later), replaced);
+        open();
+        const Submission pasted{later, "https://a.example/again", SubmissionState::Pasted, "",
+                                ""};
+        EXPECT_EQ(log->record(0, 0), replaced ? pasted : before);
+    }
+}
+
+TEST_F(SubmissionLogTest, OverviewListsEveryEntryWithItsRecordAndSums)
+{
+    log->setRecord(0, 1, {someTime, "p", SubmissionState::Published, "https://a/1", ""});
+    log->setRecord(2, 1, {someTime, "p", SubmissionState::Rejected, "", "spam"});
+    log->removeRecord(1, 1);
+
+    const std::vector<SubmissionRow> sites = websitesOfArticle(*log, 1, websites);
+    ASSERT_EQ(sites.size(), 3u);
+    EXPECT_EQ(sites[1].name, "site1");
+    EXPECT_EQ(sites[1].record, std::nullopt);
+    EXPECT_EQ(sites[2].record->reason, "spam");
+    EXPECT_EQ(submissionSummary(sites, "sites"), "2 of 3 sites: 1 published, 1 rejected");
+
+    const std::vector<SubmissionRow> held = articlesOnWebsite(*log, 1, articles);
+    EXPECT_EQ(held[0].record, recordOf("site1", "art0"));
+    EXPECT_EQ(submissionSummary(held, "articles"), "1 of 3 articles: 1 pasted");
+
+    const std::vector<std::pair<std::vector<SubmissionState>, std::string>> sums{
+        {{}, "0 of 4 sites"},
+        {{SubmissionState::Pasted, SubmissionState::Submitted, SubmissionState::Published,
+          SubmissionState::Published},
+         "4 of 4 sites: 2 published, 1 submitted, 1 pasted"},
+    };
+    for (const auto &[states, summary] : sums) {
+        std::vector<SubmissionRow> rows(4);
+        for (size_t i = 0; i < states.size(); ++i)
+            rows[i].record = Submission{someTime, "", states[i], "", ""};
+        EXPECT_EQ(submissionSummary(rows, "sites"), summary);
+    }
 }
