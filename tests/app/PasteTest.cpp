@@ -12,6 +12,7 @@
 #include "SettingsFile.h"
 #include "ShortcutKeys.h"
 #include "SubmissionLog.h"
+#include "SubmissionsWindow.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
 #include "TextFile.h"
@@ -22,6 +23,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -289,6 +291,12 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
     QCOMPARE(log.record(0, 0), std::nullopt);
     address->setText(shownAddress);
 
+    // The submissions view, open beside the browser, shows the paste as it happens.
+    m_window->MnSubmissions->trigger();
+    SubmissionsWindow *view = m_window->submissionsWindow();
+    QCOMPARE(view->LblSummary->text(), QString("0 of 1 sites"));
+    m_window->activateWindow();
+
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     focusPageField("document.getElementById('rich').innerHTML = '';"
                    "document.getElementById('rich').focus()");
@@ -304,6 +312,8 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
     QCOMPARE(record->state, SubmissionState::Pasted);
     QCOMPARE(QString::fromStdString(record->pageAddress), formUrl());
     QVERIFY(record->when >= before && record->when <= QDateTime::currentDateTime().addSecs(1));
+    QTRY_COMPARE(view->LblSummary->text(), QString("1 of 1 sites: 1 pasted"));
+    view->close();
 }
 
 void PasteTest::keysWithoutCommandGoTheirUsualWay()
