@@ -78,6 +78,12 @@ inline QString trailingShortcut(const QString &caption)
     return caption.endsWith(QLatin1Char(')')) && open >= 0 ? caption.mid(open) : QString();
 }
 
+// A label with a buddy draws its "&S" as an underlined S; any other draws the ampersand.
+inline QString drawnText(const QLabel *label)
+{
+    return label->buddy() ? withoutMnemonics(label->text()) : label->text();
+}
+
 inline void checkLabel(const QLabel *label, QStringList &problems)
 {
     if (label->text().isEmpty() || label->wordWrap())
@@ -100,7 +106,7 @@ inline void checkLabel(const QLabel *label, QStringList &problems)
     }
     const int needed = Qt::mightBeRichText(label->text()) && label->textFormat() != Qt::PlainText
                            ? label->minimumSizeHint().width() - 2 * label->frameWidth()
-                           : QFontMetrics(label->font()).horizontalAdvance(label->text());
+                           : QFontMetrics(label->font()).horizontalAdvance(drawnText(label));
     if (room < needed)
         problems << QStringLiteral("%1 is %2 pixels wide for a text of %3")
                         .arg(describe(label))

@@ -9,6 +9,8 @@
 #include "ListCommands.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
+#include "SubmissionRecordDialog.h"
+#include "SubmissionsWindow.h"
 #include "TFrmArticleEdit.h"
 #include "TFrmImage.h"
 #include "TFrmLink.h"
@@ -17,6 +19,7 @@
 #include "TextFile.h"
 #include "TfrmWebPagePreview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -25,6 +28,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -136,6 +140,7 @@ private slots:
     void articleEditorFitsWithLongClauseNames();
     void linkAndImageDialogsFit();
     void previewAndAboutFit();
+    void submissionsViewAndRecordEditorFit();
     void dialogsKeepTheUsersSizeWithinTheSession();
     void captionsStandAlone();
     void passwordsMaskWithAsterisks();
@@ -245,6 +250,25 @@ void LayoutTest::linkAndImageDialogsFit()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     problems = checkModal([&] { editing.BtnImageClick(); });
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+void LayoutTest::submissionsViewAndRecordEditorFit()
+{
+    m_window->MnSubmissions->trigger();
+    SubmissionsWindow *view = m_window->submissionsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QStringList problems = problemsOpenedAndSmallest(view);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
+    view->GridSubmissions->selectRow(0);
+    view->editRecord();
+    QWidget *editor = view->recordDialog();
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    problems = problemsOpenedAndSmallest(editor);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    editor->close();
+    view->close();
 }
 
 void LayoutTest::previewAndAboutFit()
