@@ -12,6 +12,7 @@
 #include "Workspace.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -178,6 +179,27 @@ void printRemovalSteps(const char *name, const std::function<void(const std::str
 
 } // namespace
 
+// The submissions view is timed by a probe with a window; its figure is set against rewriting
+// the settings file of 10,000 websites.
+void printSubmissionsViewFigures(double rewriteMilliseconds)
+{
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    probe.setProcessEnvironment(environment);
+    probe.start(QCoreApplication::applicationDirPath() + "/quorvel-submissions-probe");
+    probe.waitForFinished(5 * 60 * 1000);
+    const QList<QByteArray> figure = probe.readAllStandardOutput().trimmed().split(' ');
+    if (probe.exitCode() != 0 || figure.size() != 3) {
+        std::printf("submissions-view-failed 1 run\n");
+        return;
+    }
+    const double view = figure[1].toDouble();
+    print("submissions-view-1000x100", view, "ms");
+    print("submissions-view-1000x100-ratio", view / rewriteMilliseconds, "x");
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
@@ -205,6 +227,7 @@ int main(int argc, char *argv[])
     };
     double rewrite = medianMilliseconds(makeWebsites, rewriteSettings);
     print("settings-rewrite-10000", rewrite, "ms");
+    printSubmissionsViewFigures(rewrite);
 
     auto removeFirstWebsite = [](const std::string &folder) {
         Workspace workspace(folder);

@@ -594,14 +594,12 @@ SubmissionsWindow *TFrmMain::submissionsWindow()
         // A double click opens the website (or article) as choosing it in its list does.
         connect(m_submissions, &SubmissionsWindow::websiteChosen, this, [this](int position) {
             saveEditorNow();
-            runStoreOperation(
-                [&] { m_workspace->websites().selection()->selectOnly(position); });
+            runStoreOperation([&] { m_workspace->websites().selection()->selectOnly(position); });
             LtSubmitUrl->scrollTo(LtSubmitUrl->model()->index(position, 0));
         });
         connect(m_submissions, &SubmissionsWindow::articleChosen, this, [this](int position) {
             saveEditorNow();
-            runStoreOperation(
-                [&] { m_workspace->articles().selection()->selectOnly(position); });
+            runStoreOperation([&] { m_workspace->articles().selection()->selectOnly(position); });
             LbArticleName->scrollTo(LbArticleName->model()->index(position, 0));
         });
     }

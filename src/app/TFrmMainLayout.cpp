@@ -348,8 +348,8 @@ void TFrmMain::buildMenus()
     MnFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
     MnFullScreen->setShortcutContext(Qt::WidgetShortcut); // the window's own key handling runs it
     MnView->addSeparator();
-    MnSubmissions = addAction(MnView, tr("&Submissions..."), "MnSubmissions",
-                              &TFrmMain::MnSubmissionsClick);
+    MnSubmissions =
+        addAction(MnView, tr("&Submissions..."), "MnSubmissions", &TFrmMain::MnSubmissionsClick);
 
     MnHelpMenu = addMenu(tr("&Help"), "MnHelpMenu");
     MnHelp = addAction(MnHelpMenu, tr("&Help"), "MnHelp", &TFrmMain::BtnHelpClick);

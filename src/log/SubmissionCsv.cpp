@@ -42,7 +42,7 @@ std::string submissionLogCsv(const SubmissionLog &log, const std::vector<std::st
             if (!record)
                 continue;
             csv += csvRow({articles[article], websites[website],
-                           record->when.toString(Qt::ISODate).toStdString(),
+                           record->when.toLocalTime().toString(Qt::ISODate).toStdString(),
                            submissionStateName(record->state), record->pageAddress,
                            record->publishedAddress, record->reason});
         }

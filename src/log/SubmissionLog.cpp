@@ -30,6 +30,15 @@ std::string escapeField(std::string_view field)
 
 std::vector<std::string> splitFields(std::string_view stored)
 {
+    if (stored.find('\\') == std::string_view::npos) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t tab; (tab = stored.find('\t', start)) != std::string_view::npos;
+             start = tab + 1)
+            fields.emplace_back(stored.substr(start, tab - start));
+        fields.emplace_back(stored.substr(start));
+        return fields;
+    }
     std::vector<std::string> fields(1);
     for (size_t i = 0; i < stored.size(); ++i) {
         char c = stored[i];
@@ -87,7 +96,6 @@ std::optional<Submission> decodeSubmission(std::string_view stored)
     auto state = submissionStateNamed(fields[2]);
     if (!submission.when.isValid() || !state)
         return std::nullopt;
-    submission.when = submission.when.toLocalTime();
     submission.pageAddress = fields[1];
     submission.state = *state;
     submission.publishedAddress = fields[3];
@@ -102,9 +110,7 @@ SubmissionLog::SubmissionLog(SettingsFile &settings, std::string dataFolder)
 
 std::optional<Submission> SubmissionLog::record(int website, int article) const
 {
-    auto stored = m_settings.storedValue(sectionOf(website), submissionKey(article));
-    if (!stored)
-        return std::nullopt;
+    // A missing key reads as empty, which is no record either.
     return decodeSubmission(m_settings.readString(sectionOf(website), submissionKey(article), ""));
 }
 

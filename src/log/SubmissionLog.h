@@ -18,7 +18,7 @@ std::optional<SubmissionState> submissionStateNamed(std::string_view name);
 
 // Where one article went on one website.
 struct Submission {
-    QDateTime when;
+    QDateTime when; // read back in UTC: the same moment, shown in local time
     std::string pageAddress;
     SubmissionState state = SubmissionState::Pasted;
     std::string publishedAddress; // for "published"

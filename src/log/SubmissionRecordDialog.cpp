@@ -34,10 +34,10 @@ SubmissionRecordDialog::SubmissionRecordDialog(const QString &caption, const Sub
     for (SubmissionState state : states)
         CbState->addItem(QString::fromStdString(submissionStateName(state)));
     CbState->setCurrentIndex(static_cast<int>(record.state));
-    EdtDate = named(new QDateTimeEdit(record.when), "EdtDate");
+    EdtDate = named(new QDateTimeEdit(record.when.toLocalTime()), "EdtDate");
     EdtDate->setCalendarPopup(true);
-    EdtPageAddress = named(new QLineEdit(QString::fromStdString(record.pageAddress)),
-                           "EdtPageAddress");
+    EdtPageAddress =
+        named(new QLineEdit(QString::fromStdString(record.pageAddress)), "EdtPageAddress");
     EdtPublishedAddress = named(new QLineEdit(QString::fromStdString(record.publishedAddress)),
                                 "EdtPublishedAddress");
     EdtReason = named(new QLineEdit(QString::fromStdString(record.reason)), "EdtReason");

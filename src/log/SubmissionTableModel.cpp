@@ -86,7 +86,7 @@ QVariant SubmissionTableModel::displayed(const SubmissionRow &row, int column) c
     case StateColumn:
         return QString::fromStdString(submissionStateName(record.state));
     case DateColumn:
-        return QLocale().toString(record.when, QLocale::ShortFormat);
+        return QLocale().toString(record.when.toLocalTime(), QLocale::ShortFormat);
     case PageColumn:
         return QString::fromStdString(record.pageAddress);
     case PublishedColumn:
@@ -110,8 +110,7 @@ QVariant SubmissionTableModel::sortKey(const SubmissionRow &row, int column) con
     }
 }
 
-QVariant SubmissionTableModel::headerData(int section, Qt::Orientation orientation,
-                                          int role) const
+QVariant SubmissionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);

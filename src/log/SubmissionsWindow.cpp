@@ -133,8 +133,9 @@ void SubmissionsWindow::buildInterface()
 // The view follows the lists: their entries, their current rows and the log they carry.
 void SubmissionsWindow::watchLists()
 {
-    for (QAbstractItemModel *names : {static_cast<QAbstractItemModel *>(m_workspace.websites().names()),
-                                      static_cast<QAbstractItemModel *>(m_workspace.articles().names())}) {
+    for (QAbstractItemModel *names :
+         {static_cast<QAbstractItemModel *>(m_workspace.websites().names()),
+          static_cast<QAbstractItemModel *>(m_workspace.articles().names())}) {
         connect(names, &QAbstractItemModel::modelReset, this, &SubmissionsWindow::refreshSoon);
         connect(names, &QAbstractItemModel::rowsInserted, this, &SubmissionsWindow::refreshSoon);
         connect(names, &QAbstractItemModel::rowsRemoved, this, &SubmissionsWindow::refreshSoon);
@@ -177,8 +178,9 @@ void SubmissionsWindow::refreshSoon()
 void SubmissionsWindow::refresh()
 {
     const auto selected = selectedPair();
-    const int keptPosition =
-        !selected ? -1 : scope() == Scope::Article ? selected->website : selected->article;
+    const int keptPosition = !selected                   ? -1
+                             : scope() == Scope::Article ? selected->website
+                                                         : selected->article;
     const SubmissionLog log(m_workspace.settings(), m_workspace.dataFolder());
     NameListModel *websites = m_workspace.websites().names();
     NameListModel *articles = m_workspace.articles().names();
@@ -322,8 +324,8 @@ void SubmissionsWindow::openRecordEditor(Pair pair, const Submission &proposed)
 {
     const QString website = nameIn(m_workspace.websites().names(), pair.website);
     const QString article = nameIn(m_workspace.articles().names(), pair.article);
-    m_recordDialog = new SubmissionRecordDialog(
-        tr("\"%1\" on %2").arg(article, website), proposed, this);
+    m_recordDialog =
+        new SubmissionRecordDialog(tr("\"%1\" on %2").arg(article, website), proposed, this);
     m_recordDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_recordDialog, &QDialog::accepted, this, [this, pair, dialog = m_recordDialog] {
         const Submission record = dialog->record();
@@ -359,8 +361,8 @@ void SubmissionsWindow::exportCsv()
         writeFileAtomically(QFile::encodeName(path).toStdString(), csv);
         LblStatus->setText(tr("The log was exported to %1.").arg(QDir::toNativeSeparators(path)));
     } catch (const StoreError &error) {
-        LblStatus->setText(tr("The log could not be exported: %1")
-                               .arg(QString::fromStdString(error.what())));
+        LblStatus->setText(
+            tr("The log could not be exported: %1").arg(QString::fromStdString(error.what())));
     }
 }
 

@@ -23,8 +23,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -167,8 +167,8 @@ void PasteTest::shortcutTable_data()
     QTest::newRow("U alone") << int(Qt::Key_U) << 0 << int(Command::None) << 0;
     QTest::newRow("F11") << int(Qt::Key_F11) << 0 << int(Command::FullScreen) << 0;
     QTest::newRow("F4") << int(Qt::Key_F4) << 0 << int(Command::FillForm) << 0;
-    QTest::newRow("Alt+F4 is the window's") << int(Qt::Key_F4) << int(Qt::AltModifier)
-                                             << int(Command::None) << 0;
+    QTest::newRow("Alt+F4 is the window's")
+        << int(Qt::Key_F4) << int(Qt::AltModifier) << int(Command::None) << 0;
 }
 
 void PasteTest::shortcutTable()

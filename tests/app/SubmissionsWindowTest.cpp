@@ -1,5 +1,6 @@
 // The submissions view from the main window: what it lists, how the writer marks, edits and
 // deletes records, and that everything it changes is in the data folder.
+#include "SubmissionsWindow.h"
 #include "BrowserTabs.h"
 #include "EngineSetup.h"
 #include "SettingsFile.h"
@@ -7,7 +8,6 @@
 #include "SubmissionLog.h"
 #include "SubmissionRecordDialog.h"
 #include "SubmissionTableModel.h"
-#include "SubmissionsWindow.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
 #include "TextFile.h"
@@ -192,8 +192,7 @@ void SubmissionsWindowTest::accept(QDialog *dialog)
 void SubmissionsWindowTest::listsEveryWebsiteSortsAndFiltersToNotYet()
 {
     QCOMPARE(m_view->LblSubject->text(), QString("Article: First"));
-    QCOMPARE(shownRows(),
-             (QStringList{"Alpha published", "Beta not yet", "Gamma pasted"}));
+    QCOMPARE(shownRows(), (QStringList{"Alpha published", "Beta not yet", "Gamma pasted"}));
     QCOMPARE(m_view->LblSummary->text(), QString("2 of 3 sites: 1 published, 1 pasted"));
 
     click(m_view->BtnNotYet);
@@ -208,14 +207,11 @@ void SubmissionsWindowTest::listsEveryWebsiteSortsAndFiltersToNotYet()
                       header->height() / 2);
     };
     click(header->viewport(), headingAt(SubmissionTableModel::DateColumn));
-    QCOMPARE(shownRows(),
-             (QStringList{"Beta not yet", "Alpha published", "Gamma pasted"}));
+    QCOMPARE(shownRows(), (QStringList{"Beta not yet", "Alpha published", "Gamma pasted"}));
     click(header->viewport(), headingAt(SubmissionTableModel::StateColumn));
-    QCOMPARE(shownRows(),
-             (QStringList{"Beta not yet", "Gamma pasted", "Alpha published"}));
+    QCOMPARE(shownRows(), (QStringList{"Beta not yet", "Gamma pasted", "Alpha published"}));
     click(header->viewport(), headingAt(SubmissionTableModel::StateColumn));
-    QCOMPARE(shownRows(),
-             (QStringList{"Alpha published", "Gamma pasted", "Beta not yet"}));
+    QCOMPARE(shownRows(), (QStringList{"Alpha published", "Gamma pasted", "Beta not yet"}));
 
     // Keys move the selection; only a row with a record can be deleted.
     selectShownRow("Alpha");
@@ -322,9 +318,9 @@ void SubmissionsWindowTest::exportsTheLogAsCsv()
     click(m_view->BtnExportCsv);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const std::string expected = submissionLogCsv(
-        SubmissionLog(workspace.settings(), workspace.dataFolder()), {"First", "Second"},
-        {"Alpha", "Beta", "Gamma"});
+    const std::string expected =
+        submissionLogCsv(SubmissionLog(workspace.settings(), workspace.dataFolder()),
+                         {"First", "Second"}, {"Alpha", "Beta", "Gamma"});
     QCOMPARE(file.readAll().toStdString(), expected);
     QVERIFY(expected.find("\"off topic,\nand \"\"thin\"\"\"") != std::string::npos);
     QVERIFY(m_view->LblStatus->text().contains("log.csv"));

@@ -208,8 +208,7 @@ TEST_F(SubmissionLogTest, PasteReplacesOnlyPastedAndRejectedRecords)
         log->setRecord(0, 0, before);
         EXPECT_EQ(log->recordPaste(0, 0, "https://a.example/again", later), replaced);
         open();
-        const Submission pasted{later, "https://a.example/again", SubmissionState::Pasted, "",
-                                ""};
+        const Submission pasted{later, "https://a.example/again", SubmissionState::Pasted, "", ""};
         EXPECT_EQ(log->record(0, 0), replaced ? pasted : before);
     }
 }
