@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -85,9 +86,22 @@ void SubmissionsWindow::buildInterface()
     GridSubmissions->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     GridSubmissions->setSortingEnabled(true);
     GridSubmissions->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {200, 80, 130, 170, 170};
-    for (int column = 0; column < int(std::size(widths)); ++column)
-        GridSubmissions->setColumnWidth(column, widths[column]);
+    // Measured once from the font, never from the rows: a log may hold thousands.
+    const QFontMetrics metrics = GridSubmissions->fontMetrics();
+    const auto room = [&metrics](const QString &sample) {
+        return metrics.horizontalAdvance(sample) + 2 * metrics.averageCharWidth();
+    };
+    const QString longDate =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    GridSubmissions->setColumnWidth(SubmissionTableModel::NameColumn,
+                                    room("www.example-directory.com"));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::StateColumn, room(tr("published")));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::DateColumn, room(longDate));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::PageColumn,
+                                    room("https://example.com/submit"));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::PublishedColumn,
+                                    room("https://example.com/submit"));
+    GridSubmissions->verticalHeader()->setDefaultSectionSize(metrics.height() + 8);
 
     LblSummary = named(new QLabel, "LblSummary");
     LblStatus = named(new QLabel, "LblStatus");
@@ -178,9 +192,10 @@ void SubmissionsWindow::refreshSoon()
 void SubmissionsWindow::refresh()
 {
     const auto selected = selectedPair();
-    const int keptPosition = !selected                   ? -1
-                             : scope() == Scope::Article ? selected->website
-                                                         : selected->article;
+    int keptPosition = -1;
+    if (selected && m_shownScope == scope())
+        keptPosition = scope() == Scope::Article ? selected->website : selected->article;
+    m_shownScope = scope();
     const SubmissionLog log(m_workspace.settings(), m_workspace.dataFolder());
     NameListModel *websites = m_workspace.websites().names();
     NameListModel *articles = m_workspace.articles().names();
@@ -204,7 +219,10 @@ void SubmissionsWindow::refresh()
         LblSummary->setText(QString::fromStdString(submissionSummary(rows, "articles")));
         m_model->setRows(std::move(rows), tr("Article"));
     }
-    selectPosition(keptPosition);
+    // At first the row of the website (or article) selected in the main window.
+    selectPosition(keptPosition >= 0           ? keptPosition
+                   : scope() == Scope::Article ? website
+                                               : article);
 }
 
 void SubmissionsWindow::selectPosition(int position)
@@ -223,7 +241,7 @@ std::optional<SubmissionsWindow::Pair> SubmissionsWindow::selectedPair() const
     if (rows.isEmpty())
         return std::nullopt;
     const int position = rows.first().data(SubmissionTableModel::PositionRole).toInt();
-    if (scope() == Scope::Article)
+    if (m_shownScope == Scope::Article)
         return Pair{position, m_workspace.articles().currentIndex()};
     return Pair{m_workspace.websites().currentIndex(), position};
 }
@@ -252,7 +270,7 @@ void SubmissionsWindow::updateButtons()
 void SubmissionsWindow::chooseRow(const QModelIndex &index)
 {
     const int position = index.data(SubmissionTableModel::PositionRole).toInt();
-    if (scope() == Scope::Article)
+    if (m_shownScope == Scope::Article)
         emit websiteChosen(position);
     else
         emit articleChosen(position);
@@ -341,7 +359,7 @@ void SubmissionsWindow::deleteRecord()
     if (!pair || !recordOf(*pair))
         return;
     const QString question =
-        scope() == Scope::Article
+        m_shownScope == Scope::Article
             ? tr("Delete the record of this article on %1?").arg(selectedRowName())
             : tr("Delete the record of \"%1\" on this website?").arg(selectedRowName());
     if (!confirm(question))

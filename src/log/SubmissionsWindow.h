@@ -101,6 +101,7 @@ private:
     SubmissionTableModel *m_model = nullptr;
     SubmissionFilter *m_filter = nullptr;
     SubmissionRecordDialog *m_recordDialog = nullptr;
+    Scope m_shownScope = Scope::Article; // what the rows shown are
     bool m_refreshPending = false;
 };
 

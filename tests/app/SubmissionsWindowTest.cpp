@@ -352,6 +352,10 @@ void SubmissionsWindowTest::followsTheListsAndShowsTheArticlesOfAWebsite()
 
     m_view->CbScope->setCurrentIndex(1);
     QCOMPARE(m_view->LblSubject->text(), QString("Website: Alpha"));
+    // The row of the article the main window shows is the one selected.
+    const QModelIndexList selected = m_view->GridSubmissions->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().data().toString(), QString("Second"));
     QCOMPARE(shownRows(), (QStringList{"First published", "Second not yet"}));
     QCOMPARE(m_view->LblSummary->text(), QString("1 of 2 articles: 1 published"));
 
