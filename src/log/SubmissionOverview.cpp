@@ -4,28 +4,33 @@
 
 namespace quorvel {
 
+namespace {
+
+// A row per name, with the record recordAt(position) reads.
+template <typename RecordAt>
+std::vector<SubmissionRow> rowsOf(const std::vector<std::string> &names, RecordAt recordAt)
+{
+    std::vector<SubmissionRow> rows;
+    rows.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int position = static_cast<int>(i);
+        rows.push_back({position, names[i], recordAt(position)});
+    }
+    return rows;
+}
+
+} // namespace
+
 std::vector<SubmissionRow> websitesOfArticle(const SubmissionLog &log, int article,
                                              const std::vector<std::string> &websiteNames)
 {
-    std::vector<SubmissionRow> rows;
-    rows.reserve(websiteNames.size());
-    for (size_t website = 0; website < websiteNames.size(); ++website) {
-        const int position = static_cast<int>(website);
-        rows.push_back({position, websiteNames[website], log.record(position, article)});
-    }
-    return rows;
+    return rowsOf(websiteNames, [&](int website) { return log.record(website, article); });
 }
 
 std::vector<SubmissionRow> articlesOnWebsite(const SubmissionLog &log, int website,
                                              const std::vector<std::string> &articleNames)
 {
-    std::vector<SubmissionRow> rows;
-    rows.reserve(articleNames.size());
-    for (size_t article = 0; article < articleNames.size(); ++article) {
-        const int position = static_cast<int>(article);
-        rows.push_back({position, articleNames[article], log.record(website, position)});
-    }
-    return rows;
+    return rowsOf(articleNames, [&](int article) { return log.record(website, article); });
 }
 
 std::string submissionSummary(const std::vector<SubmissionRow> &rows, const std::string &noun)

@@ -289,40 +289,39 @@ void SubmissionsWindow::store(const std::function<void(SubmissionLog &)> &write)
     refresh();
 }
 
-// Marking a state keeps the record's addresses and dates it to now.
 void SubmissionsWindow::markSubmitted()
 {
-    const auto pair = selectedPair();
-    if (!pair)
-        return;
-    Submission record = recordOf(*pair).value_or(Submission{});
-    record.state = SubmissionState::Submitted;
-    record.when = QDateTime::currentDateTime();
-    store([&](SubmissionLog &log) { log.setRecord(pair->website, pair->article, record); });
+    mark(SubmissionState::Submitted);
 }
 
 void SubmissionsWindow::markPublished()
 {
-    const auto pair = selectedPair();
-    if (!pair)
-        return;
-    Submission record = recordOf(*pair).value_or(Submission{});
-    record.state = SubmissionState::Published;
-    record.when = QDateTime::currentDateTime();
-    const QString shown = shownAddress ? shownAddress() : QString();
-    if (!shown.isEmpty())
-        record.publishedAddress = shown.toStdString();
-    openRecordEditor(*pair, record);
+    mark(SubmissionState::Published);
 }
 
 void SubmissionsWindow::markRejected()
+{
+    mark(SubmissionState::Rejected);
+}
+
+// Marking a state keeps the record's addresses and dates it to now. "submitted" is stored at
+// once; "published" asks for the published address, proposing the one the browser shows, and
+// "rejected" for the reason.
+void SubmissionsWindow::mark(SubmissionState state)
 {
     const auto pair = selectedPair();
     if (!pair)
         return;
     Submission record = recordOf(*pair).value_or(Submission{});
-    record.state = SubmissionState::Rejected;
+    record.state = state;
     record.when = QDateTime::currentDateTime();
+    if (state == SubmissionState::Submitted) {
+        store([&](SubmissionLog &log) { log.setRecord(pair->website, pair->article, record); });
+        return;
+    }
+    const QString shown = shownAddress ? shownAddress() : QString();
+    if (state == SubmissionState::Published && !shown.isEmpty())
+        record.publishedAddress = shown.toStdString();
     openRecordEditor(*pair, record);
 }
 

@@ -93,6 +93,7 @@ private:
     std::optional<Submission> recordOf(Pair pair) const;
     void selectPosition(int position);
     void updateButtons();
+    void mark(SubmissionState state);
     void openRecordEditor(Pair pair, const Submission &proposed);
     void store(const std::function<void(SubmissionLog &)> &write);
     void chooseRow(const QModelIndex &index);

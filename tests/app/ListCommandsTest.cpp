@@ -250,7 +250,16 @@ void ListCommandsTest::cancelledAddAddsNothingAndDoesNotNavigate()
     w->CbWebsites->setChecked(false);
     auto before = folder.picture();
     TWebbrowser *browser = w->currentBrowser();
-    QTRY_COMPARE(browser->readyState(), TWebbrowser::ReadyState::Complete); // start-up is over
+    // Start-up is over once the browser has loaded its page and starts no other for a while:
+    // under load the first navigation may start after an earlier page completed.
+    QSignalSpy startUpLoads(browser, &QWebEngineView::loadStarted);
+    for (int quiet = 0, round = 0; quiet < 3 && round < 150; ++round) {
+        startUpLoads.clear();
+        QTest::qWait(200);
+        const bool settled =
+            startUpLoads.isEmpty() && browser->readyState() == TWebbrowser::ReadyState::Complete;
+        quiet = settled ? quiet + 1 : 0;
+    }
     QString address = w->EditCurURL->text();
     QUrl page = browser->url();
     QSignalSpy loads(browser, &QWebEngineView::loadStarted);
