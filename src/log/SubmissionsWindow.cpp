@@ -75,33 +75,7 @@ void SubmissionsWindow::buildInterface()
     top->addWidget(LblSubject, 1);
     top->addWidget(BtnNotYet);
 
-    GridSubmissions = named(new QTableView, "GridSubmissions");
-    GridSubmissions->setModel(m_filter);
-    GridSubmissions->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridSubmissions->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridSubmissions->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridSubmissions->setWordWrap(false);
-    GridSubmissions->verticalHeader()->hide();
-    // List order until the user sorts by a column.
-    GridSubmissions->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    GridSubmissions->setSortingEnabled(true);
-    GridSubmissions->horizontalHeader()->setStretchLastSection(true);
-    // Measured once from the font, never from the rows: a log may hold thousands.
-    const QFontMetrics metrics = GridSubmissions->fontMetrics();
-    const auto room = [&metrics](const QString &sample) {
-        return metrics.horizontalAdvance(sample) + 2 * metrics.averageCharWidth();
-    };
-    const QString longDate =
-        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
-    GridSubmissions->setColumnWidth(SubmissionTableModel::NameColumn,
-                                    room("www.example-directory.com"));
-    GridSubmissions->setColumnWidth(SubmissionTableModel::StateColumn, room(tr("published")));
-    GridSubmissions->setColumnWidth(SubmissionTableModel::DateColumn, room(longDate));
-    GridSubmissions->setColumnWidth(SubmissionTableModel::PageColumn,
-                                    room("https://example.com/submit"));
-    GridSubmissions->setColumnWidth(SubmissionTableModel::PublishedColumn,
-                                    room("https://example.com/submit"));
-    GridSubmissions->verticalHeader()->setDefaultSectionSize(metrics.height() + 8);
+    buildTable();
 
     LblSummary = named(new QLabel, "LblSummary");
     LblStatus = named(new QLabel, "LblStatus");
@@ -142,6 +116,37 @@ void SubmissionsWindow::buildInterface()
     connect(BtnExportCsv, &QPushButton::clicked, this, &SubmissionsWindow::exportCsv);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::close);
     updateButtons();
+}
+
+void SubmissionsWindow::buildTable()
+{
+    GridSubmissions = named(new QTableView, "GridSubmissions");
+    GridSubmissions->setModel(m_filter);
+    GridSubmissions->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridSubmissions->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridSubmissions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridSubmissions->setWordWrap(false);
+    GridSubmissions->verticalHeader()->hide();
+    // List order until the user sorts by a column.
+    GridSubmissions->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    GridSubmissions->setSortingEnabled(true);
+    GridSubmissions->horizontalHeader()->setStretchLastSection(true);
+    // Measured once from the font, never from the rows: a log may hold thousands.
+    const QFontMetrics metrics = GridSubmissions->fontMetrics();
+    const auto room = [&metrics](const QString &sample) {
+        return metrics.horizontalAdvance(sample) + 2 * metrics.averageCharWidth();
+    };
+    const QString longDate =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    GridSubmissions->setColumnWidth(SubmissionTableModel::NameColumn,
+                                    room("www.example-directory.com"));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::StateColumn, room(tr("published")));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::DateColumn, room(longDate));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::PageColumn,
+                                    room("https://example.com/submit"));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::PublishedColumn,
+                                    room("https://example.com/submit"));
+    GridSubmissions->verticalHeader()->setDefaultSectionSize(metrics.height() + 8);
 }
 
 // The view follows the lists: their entries, their current rows and the log they carry.

@@ -87,6 +87,7 @@ private:
     };
 
     void buildInterface();
+    void buildTable();
     void watchLists();
     std::optional<Pair> selectedPair() const;
     QString selectedRowName() const;
