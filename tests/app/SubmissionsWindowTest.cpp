@@ -2,6 +2,7 @@
 // deletes records, and that everything it changes is in the data folder.
 #include "SubmissionsWindow.h"
 #include "BrowserTabs.h"
+#include "DataExchange.h"
 #include "EngineSetup.h"
 #include "SettingsFile.h"
 #include "SubmissionCsv.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,6 +60,7 @@ private slots:
     void exportsTheLogAsCsv();
     void doubleClickOpensTheWebsite();
     void followsTheListsAndShowsTheArticlesOfAWebsite();
+    void recordsFollowTheirEntriesThroughRemovalUndoExportAndImport();
 
 private:
     void click(QWidget *widget, QPoint at = {});
@@ -370,6 +373,61 @@ void SubmissionsWindowTest::followsTheListsAndShowsTheArticlesOfAWebsite()
     m_view->CbScope->setCurrentIndex(0);
     QCOMPARE(shownRows().last(), QString("Delta not yet"));
     workspace.websites().names()->removeRowsAt({3});
+}
+
+// Records follow their website and article wherever the list commands and the data exchange
+// move them, and the open view shows them where they went.
+void SubmissionsWindowTest::recordsFollowTheirEntriesThroughRemovalUndoExportAndImport()
+{
+    Workspace &workspace = m_window->workspace();
+    SubmissionLog(workspace.settings(), workspace.dataFolder())
+        .setRecord(0, 1, {someTime, siteUrl(0).toStdString(), SubmissionState::Submitted, "", ""});
+    const std::optional<Submission> alphaFirst = storedRecord(0, 0);
+    const std::optional<Submission> gammaFirst = storedRecord(2, 0);
+    const std::optional<Submission> alphaSecond = storedRecord(0, 1);
+    m_window->activateWindow();
+
+    // Alpha removed with the Delete key: Gamma's record moves up with Gamma.
+    QListView *websites = m_window->LtSubmitUrl;
+    click(websites->viewport(), websites->visualRect(websites->model()->index(0, 0)).center());
+    QTest::keyClick(websites, Qt::Key_Delete);
+    QTRY_COMPARE(shownRows(), (QStringList{"Beta not yet", "Gamma pasted"}));
+    QCOMPARE(storedRecord(1, 0), gammaFirst);
+    QCOMPARE(storedRecord(2, 0), std::nullopt);
+    QTest::keyClick(websites, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(shownRows(), (QStringList{"Alpha published", "Beta not yet", "Gamma pasted"}));
+    QCOMPARE(storedRecord(0, 0), alphaFirst);
+    QCOMPARE(storedRecord(2, 0), gammaFirst);
+
+    // The first article removed: the second's records take its place, and come back with it.
+    QListView *articles = m_window->LbArticleName;
+    click(articles->viewport(), articles->visualRect(articles->model()->index(0, 0)).center());
+    QTest::keyClick(articles, Qt::Key_Delete);
+    QTRY_COMPARE(m_view->LblSubject->text(), QString("Article: Second"));
+    QTRY_COMPARE(shownRows(), (QStringList{"Alpha submitted", "Beta not yet", "Gamma not yet"}));
+    QCOMPARE(storedRecord(0, 0), alphaSecond);
+    QTest::keyClick(articles, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(workspace.articles().count(), 2);
+    QCOMPARE(storedRecord(0, 0), alphaFirst);
+    QCOMPARE(storedRecord(0, 1), alphaSecond);
+
+    // Exported, changed, imported back: the exported log is the one shown.
+    const QString exported = m_dir.path() + "/exported";
+    QDir().mkpath(exported);
+    QStringList folders{exported, exported};
+    DataExchange &exchange = m_window->dataExchange();
+    exchange.setFolderPicker([&folders](const QString &, const QString &) {
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    });
+    exchange.setQuestion([](const QString &) { return true; });
+    exchange.setFolderOpener([](const QString &) {});
+    exchange.exportData();
+    SubmissionLog(workspace.settings(), workspace.dataFolder()).removeRecord(0, 0);
+    exchange.importData();
+    workspace.articles().selection()->selectOnly(0);
+    QTRY_COMPARE(shownRows(), (QStringList{"Alpha published", "Beta not yet", "Gamma pasted"}));
+    QCOMPARE(storedRecord(0, 0), alphaFirst);
+    QCOMPARE(storedRecord(0, 1), alphaSecond);
 }
 
 int main(int argc, char **argv)
