@@ -100,10 +100,15 @@ void SubmissionsWindow::buildInterface()
     layout->addWidget(LblSummary);
     layout->addWidget(LblStatus);
     layout->addLayout(buttons);
+    // Enter opens the selected row's website; it must not press a button that changes a
+    // record or the filter.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     connect(CbScope, &QComboBox::currentIndexChanged, this, &SubmissionsWindow::refresh);
     connect(BtnNotYet, &QPushButton::toggled, m_filter, &SubmissionFilter::setNotYetOnly);
-    connect(GridSubmissions, &QTableView::doubleClicked, this, &SubmissionsWindow::chooseRow);
+    // A double click or Enter, as the platform activates items.
+    connect(GridSubmissions, &QTableView::activated, this, &SubmissionsWindow::chooseRow);
     connect(GridSubmissions->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SubmissionsWindow::updateButtons);
     connect(m_filter, &QAbstractItemModel::layoutChanged, this, &SubmissionsWindow::updateButtons);

@@ -342,6 +342,17 @@ void SubmissionsWindowTest::doubleClickOpensTheWebsite()
     QTRY_COMPARE(m_window->workspace().websites().currentIndex(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentBrowser()->locationUrl(), siteUrl(2), 30000);
     QCOMPARE(m_window->LtSubmitUrl->currentIndex().row(), 2);
+
+    // Enter on a row does the same, and presses no button of the view.
+    const Submission alpha = *storedRecord(0, 0);
+    selectShownRow("Beta");
+    QTest::keyClick(m_view->GridSubmissions, Qt::Key_Up);
+    QTest::keyClick(m_view->GridSubmissions, Qt::Key_Return);
+    QTRY_COMPARE(m_window->workspace().websites().currentIndex(), 0);
+    QCOMPARE(storedRecord(0, 0), alpha);
+    QCOMPARE(storedRecord(1, 0), std::nullopt);
+    QVERIFY(!m_view->BtnNotYet->isChecked());
+    QVERIFY(m_view->isVisible());
 }
 
 void SubmissionsWindowTest::followsTheListsAndShowsTheArticlesOfAWebsite()
