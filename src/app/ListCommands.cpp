@@ -4,6 +4,7 @@
 #include "FlowRowLayout.h"
 #include "FormFieldStore.h"
 #include "InterfaceTexts.h"
+#include "ObjectName.h"
 #include "RememberedFieldsView.h"
 #include "StoreError.h"
 #include "TFrmMain.h"
@@ -23,12 +24,6 @@
 namespace quorvel {
 
 namespace {
-
-template <typename T> T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 // A row of buttons placed in a layout just after the given widget; where it is narrow the
 // buttons wrap onto more lines.

@@ -6,6 +6,7 @@
 #include "ContentEditor.h"
 #include "FlowRowLayout.h"
 #include "InterfaceTexts.h"
+#include "ObjectName.h"
 #include "PasswordMask.h"
 #include "ShortcutCaption.h"
 #include "TWebbrowser.h"
@@ -32,12 +33,6 @@
 namespace quorvel {
 
 namespace {
-
-template <typename T> T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 // The address field is never too narrow for a usual address to be read whole.
 const char *sampleAddress = "https://www.example.org/";

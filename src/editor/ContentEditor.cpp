@@ -6,6 +6,7 @@
 #include "HtmlDocument.h"
 #include "InterfaceTexts.h"
 #include "Markup.h"
+#include "ObjectName.h"
 #include "SpellChecking.h"
 #include "TWebbrowser.h"
 #include "ToolbarIcons.h"
@@ -56,12 +57,6 @@ bool isSelectAllKey(const QEvent *event)
     return key->key() == Qt::Key_A &&
            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
                Qt::ControlModifier;
-}
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 // A flat toolbar button that leaves the keyboard focus where it is, so the

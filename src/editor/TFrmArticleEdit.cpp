@@ -11,6 +11,7 @@
 #include "HtmlDocument.h"
 #include "InterfaceTexts.h"
 #include "Markup.h"
+#include "ObjectName.h"
 #include "ShortcutCaption.h"
 #include "SpellChecking.h"
 #include "TWebbrowser.h"
@@ -54,12 +55,6 @@ constexpr int detailLabelWidth = 80;
 constexpr int buttonWidth = 82;
 const QSize detailGroupSize(440, 120);
 constexpr int columnGap = 24;
-
-template <typename T> T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QString numbered(const char *format, int number)
 {

@@ -1,5 +1,6 @@
 #include "SubmissionRecordDialog.h"
 
+#include "ObjectName.h"
 #include "WindowFit.h"
 
 #include <QComboBox>
@@ -15,12 +16,6 @@ namespace {
 
 constexpr SubmissionState states[] = {SubmissionState::Pasted, SubmissionState::Submitted,
                                       SubmissionState::Published, SubmissionState::Rejected};
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FlowRowLayout.h"
+#include "ObjectName.h"
 #include "StoreError.h"
 #include "SubmissionCsv.h"
 #include "SubmissionRecordDialog.h"
@@ -25,12 +26,6 @@
 namespace quorvel {
 
 namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QString nameIn(NameListModel *names, int position)
 {

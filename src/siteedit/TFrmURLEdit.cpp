@@ -5,6 +5,7 @@
 #include "BackgroundDrag.h"
 #include "DialogEscapeFilter.h"
 #include "InterfaceTexts.h"
+#include "ObjectName.h"
 #include "PasswordMask.h"
 #include "RememberedFieldsView.h"
 #include "ShortcutCaption.h"
@@ -27,12 +28,6 @@
 namespace quorvel {
 
 namespace {
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel *redLabel(const QString &text, const char *name)
 {
