@@ -1,7 +1,7 @@
 #include "SoakBench.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include "OffscreenProbe.h"
+
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -12,19 +12,10 @@ namespace {
 bool runSoakProbe(const QStringList &arguments, const char *lastFigure, int minutes)
 {
     QTemporaryDir workspace;
-    QProcess probe;
-    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The window is real but drawn off screen, so the run needs no display.
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    probe.setProcessEnvironment(environment);
-    probe.start(QCoreApplication::applicationDirPath() + "/quorvel-soak-probe",
-                QStringList{workspace.path()} + arguments);
-    bool ended = probe.waitForFinished(minutes * 60 * 1000);
-    QByteArray figures = probe.readAllStandardOutput();
-    std::fwrite(figures.constData(), 1, static_cast<size_t>(figures.size()), stdout);
-    std::fflush(stdout);
-    return ended && probe.exitCode() == 0 && figures.contains(lastFigure);
+    const ProbeResult run =
+        runOffscreenProbe("quorvel-soak-probe", QStringList{workspace.path()} + arguments, minutes);
+    printProbeFigures(run.output);
+    return run.succeeded && run.output.contains(lastFigure);
 }
 
 } // namespace

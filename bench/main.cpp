@@ -4,6 +4,7 @@
 // several minutes; "quorvel-bench save-point" runs only the save point figures.
 #include "AtomicFile.h"
 #include "FillBench.h"
+#include "OffscreenProbe.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SoakBench.h"
@@ -12,7 +13,6 @@
 #include "Workspace.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -183,15 +183,9 @@ void printRemovalSteps(const char *name, const std::function<void(const std::str
 // the settings file of 10,000 websites.
 void printSubmissionsViewFigures(double rewriteMilliseconds)
 {
-    QProcess probe;
-    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    probe.setProcessEnvironment(environment);
-    probe.start(QCoreApplication::applicationDirPath() + "/quorvel-submissions-probe");
-    probe.waitForFinished(5 * 60 * 1000);
-    const QList<QByteArray> figure = probe.readAllStandardOutput().trimmed().split(' ');
-    if (probe.exitCode() != 0 || figure.size() != 3) {
+    const ProbeResult run = runOffscreenProbe("quorvel-submissions-probe", {}, 5);
+    const QList<QByteArray> figure = run.output.trimmed().split(' ');
+    if (!run.succeeded || figure.size() != 3) {
         std::printf("submissions-view-failed 1 run\n");
         return;
     }

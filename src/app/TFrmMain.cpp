@@ -593,17 +593,20 @@ SubmissionsWindow *TFrmMain::submissionsWindow()
         };
         // A double click opens the website (or article) as choosing it in its list does.
         connect(m_submissions, &SubmissionsWindow::websiteChosen, this, [this](int position) {
-            saveEditorNow();
-            runStoreOperation([&] { m_workspace->websites().selection()->selectOnly(position); });
-            LtSubmitUrl->scrollTo(LtSubmitUrl->model()->index(position, 0));
+            chooseListRow(LtSubmitUrl, m_workspace->websites().selection(), position);
         });
         connect(m_submissions, &SubmissionsWindow::articleChosen, this, [this](int position) {
-            saveEditorNow();
-            runStoreOperation([&] { m_workspace->articles().selection()->selectOnly(position); });
-            LbArticleName->scrollTo(LbArticleName->model()->index(position, 0));
+            chooseListRow(LbArticleName, m_workspace->articles().selection(), position);
         });
     }
     return m_submissions;
+}
+
+void TFrmMain::chooseListRow(QListView *list, ListSelection *selection, int row)
+{
+    saveEditorNow();
+    runStoreOperation([&] { selection->selectOnly(row); });
+    list->scrollTo(list->model()->index(row, 0));
 }
 
 void TFrmMain::noteSubmissionLogChanged()

@@ -35,6 +35,7 @@ class TFrmAbout;
 class TWebbrowser;
 class Workspace;
 class ListCommands;
+class ListSelection;
 
 // What the link and image dialogs remember across openings and runs.
 struct DialogMemory {
@@ -164,6 +165,8 @@ private:
     void connectStores();
     void applyArticleBaseHeight(int height);
     void applyPanelSizes();
+    // The row becomes the list's only selected one, as a click on it makes it.
+    void chooseListRow(QListView *list, ListSelection *selection, int row);
     void setCheckedAndRun(QCheckBox *box, bool checked, void (TFrmMain::*handler)());
 
 public:

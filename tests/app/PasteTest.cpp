@@ -90,6 +90,8 @@ private slots:
 
 private:
     void focusPageField(const QString &script);
+    // Empties the page's rich-text field, focuses it and pastes the body with Ctrl+F2.
+    void pasteBodyIntoEmptiedRichField();
     void pressNative(int key, quint32 evdev, Qt::KeyboardModifiers modifiers, const QString &text);
 
     QTemporaryDir m_dir;
@@ -182,6 +184,17 @@ void PasteTest::shortcutTable()
     QCOMPARE(shortcut.number, number);
 }
 
+void PasteTest::pasteBodyIntoEmptiedRichField()
+{
+    focusPageField("document.getElementById('rich').innerHTML = '';"
+                   "document.getElementById('rich').focus()");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_browser, "document.getElementById('rich').innerHTML")
+                                 .toString()
+                                 .contains("<b>Bold</b>"),
+                             10000);
+}
+
 void PasteTest::focusPageField(const QString &script)
 {
     // A dialog of an earlier case may have taken the activation.
@@ -265,13 +278,7 @@ void PasteTest::bodyIsPastedFormattedFromEitherPage()
     ContentEditor *editor = m_window->contentEditor();
     for (int page : {0, 1}) {
         editor->setSelectedPage(page);
-        focusPageField("document.getElementById('rich').innerHTML = '';"
-                       "document.getElementById('rich').focus()");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_browser, "document.getElementById('rich').innerHTML")
-                                     .toString()
-                                     .contains("<b>Bold</b>"),
-                                 10000);
+        pasteBodyIntoEmptiedRichField();
         QCOMPARE(editor->selectedPage(), page);
     }
 }
@@ -298,13 +305,7 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
     m_window->activateWindow();
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    focusPageField("document.getElementById('rich').innerHTML = '';"
-                   "document.getElementById('rich').focus()");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_browser, "document.getElementById('rich').innerHTML")
-                                 .toString()
-                                 .contains("<b>Bold</b>"),
-                             10000);
+    pasteBodyIntoEmptiedRichField();
     // Read back from the file, as the next start of the program would.
     SettingsFile stored(workspace.settings().path());
     std::optional<Submission> record = SubmissionLog(stored, workspace.dataFolder()).record(0, 0);
