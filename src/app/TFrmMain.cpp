@@ -134,7 +134,7 @@ void TFrmMain::FormCreate()
 void TFrmMain::reloadWorkspace()
 {
     runStoreOperation([this] {
-        m_workspace->settings().reload();
+        m_workspace->reloadSettings();
         m_workspace->websites().clearCurrent();
         m_workspace->articles().selection()->clearAll();
         m_workspace->articles().currentArticle() = CurrentArticle{};
@@ -291,7 +291,8 @@ void TFrmMain::reloadCurrentEntries()
 }
 
 // The lists' current entries follow their current rows by themselves (the stores watch the
-// selection); these run for Enter in a list, and load the entry again even when it is shown.
+// selection); these run for Enter in a list and a click on its current entry, and load the
+// entry again even when it is shown.
 void TFrmMain::LtSubmitUrlClick()
 {
     runStoreOperation([this] {
@@ -311,7 +312,8 @@ void TFrmMain::LbArticleNameClick()
 {
     runStoreOperation([this] {
         ArticleStore &articles = m_workspace->articles();
-        // Whatever was typed was stored when the focus left the editor for the list.
+        // What was typed is stored before the article is read again.
+        articles.saveTitleAndContentIfChanged();
         if (articles.count() > 0 && articles.currentIndex() < 0)
             articles.SelectArticle(0);
         else

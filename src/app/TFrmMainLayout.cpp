@@ -4,6 +4,7 @@
 #include "ApplicationTitle.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
+#include "CurrentRowClick.h"
 #include "FlowRowLayout.h"
 #include "InterfaceTexts.h"
 #include "ObjectName.h"
@@ -135,6 +136,11 @@ QWidget *TFrmMain::buildLeftColumn()
     LbArticleName->setUniformItemSizes(true);
     LbArticleName->installEventFilter(this);
     layout->addWidget(LbArticleName, 2);
+    // A click on the current entry opens it again, as a click on any other entry opens that.
+    connect(new CurrentRowClick(LtSubmitUrl), &CurrentRowClick::clicked, this,
+            &TFrmMain::LtSubmitUrlClick);
+    connect(new CurrentRowClick(LbArticleName), &CurrentRowClick::clicked, this,
+            &TFrmMain::LbArticleNameClick);
 
     outer->addWidget(ScrollBoxLeft);
     return PnlLeftC;

@@ -12,16 +12,33 @@
 
 namespace quorvel {
 
-Workspace::Workspace(std::string dataFolder)
-    : m_dataFolder(withTrailingSeparator(std::move(dataFolder))),
-      m_settings(m_dataFolder + "defualt.ini"), m_websites(m_settings, m_dataFolder),
-      m_articles(m_settings, m_dataFolder)
+namespace {
+
+// An interrupted commit is carried out before any file of the folder is read: a file read
+// before would hold the state from before the command, and be written back over it later.
+std::string recovered(std::string folder)
 {
     try {
-        recoverInterruptedCommit(m_dataFolder);
+        recoverInterruptedCommit(folder);
     } catch (const StoreError &) {
         // The record stays for the next start; what can be read is shown meanwhile.
     }
+    return folder;
+}
+
+} // namespace
+
+Workspace::Workspace(std::string dataFolder)
+    : m_dataFolder(recovered(withTrailingSeparator(std::move(dataFolder)))),
+      m_settings(m_dataFolder + "defualt.ini"), m_websites(m_settings, m_dataFolder),
+      m_articles(m_settings, m_dataFolder)
+{
+}
+
+void Workspace::reloadSettings()
+{
+    recovered(m_dataFolder);
+    m_settings.reload();
 }
 
 void Workspace::loadNames()

@@ -11,7 +11,8 @@ namespace quorvel {
 // The data folder and everything stored in it: the settings file and the two lists.
 class Workspace {
 public:
-    // The folder path ends with a separator.
+    // The folder path ends with a separator. A commit that a crash interrupted is carried out
+    // first, before anything is read.
     explicit Workspace(std::string dataFolder);
 
     const std::string &dataFolder() const { return m_dataFolder; }
@@ -21,6 +22,9 @@ public:
 
     // Fills both lists from their names files.
     void loadNames();
+    // Reads the settings file again (after an import replaced it), once any commit left
+    // unfinished in the folder is carried out.
+    void reloadSettings();
 
 private:
     std::string m_dataFolder;

@@ -255,6 +255,8 @@ private slots:
     void articleFollowsTheListsCurrentRow();
     void articleFollowsADrag();
     void websiteFollowsTheListsCurrentRow();
+    void clickOnTheCurrentWebsiteOpensItAgain();
+    void clickOnTheCurrentArticleLoadsItAgain();
     void oneClickAfterTypingLoadsTheOtherArticle_data();
     void oneClickAfterTypingLoadsTheOtherArticle();
     void oneClickAfterTypingRunsTheCommand_data();
@@ -349,6 +351,47 @@ void SavePointTest::websiteFollowsTheListsCurrentRow()
     QCOMPARE(folder.password(2), std::string("pass2"));
     QCOMPARE(folder.read("1", "User"), std::string("user1"));
     QVERIFY(folder.read("2", "url").ends_with("?2"));
+}
+
+void SavePointTest::clickOnTheCurrentWebsiteOpensItAgain()
+{
+    DataFolder folder;
+    Window w(folder);
+    // The saved website is current while the saved address, another page, is shown.
+    QCOMPARE(w->LtSubmitUrl->currentIndex().row(), 0);
+    QTRY_VERIFY(w.page()->url().toString().endsWith("form.html"));
+    Window::clickRow(w->LtSubmitUrl, 0);
+    QTRY_VERIFY(w.page()->url().toString().endsWith("form.html?0"));
+
+    // After the page has gone elsewhere, a click on the website brings its page back.
+    w.page()->load(QUrl(fixture("form.html") + "#elsewhere"));
+    QTRY_VERIFY(w.page()->url().toString().endsWith("#elsewhere"));
+    Window::clickRow(w->LtSubmitUrl, 0);
+    QTRY_VERIFY(w.page()->url().toString().endsWith("form.html?0"));
+    QCOMPARE(w->LtSubmitUrl->currentIndex().row(), 0);
+    QCOMPARE(w->EdtUserName->text(), QString("user0"));
+}
+
+void SavePointTest::clickOnTheCurrentArticleLoadsItAgain()
+{
+    DataFolder folder;
+    Window w(folder);
+    QCOMPARE(w->LbArticleName->currentIndex().row(), 0);
+    // Read again from the data folder: a body changed there shows.
+    writeFileAtomically(folder.file("html0.txt"), "<p>Body 0 from the folder</p>\r\n");
+    Window::clickRow(w->LbArticleName, 0);
+    QTRY_VERIFY(w.designText().contains("Body 0 from the folder"));
+
+    // What was typed is kept: stored, then shown again.
+    Window::typeInto(w.title(), " typed");
+    w.keepEngineBusyBriefly();
+    Window::clickRow(w->LbArticleName, 0);
+    QTRY_VERIFY(w.designText().contains("Body 0 from the folder"));
+    QCOMPARE(w.title()->text(), QString("Title 0 typed"));
+    QCOMPARE(folder.title(0), std::string("Title 0 typed"));
+    w.close();
+    QCOMPARE(folder.title(0), std::string("Title 0 typed"));
+    QVERIFY(folder.body(0).find("Body 0 from the folder") != std::string::npos);
 }
 
 void SavePointTest::oneClickAfterTypingLoadsTheOtherArticle_data()
