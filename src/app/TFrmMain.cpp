@@ -312,8 +312,7 @@ void TFrmMain::LbArticleNameClick()
 {
     runStoreOperation([this] {
         ArticleStore &articles = m_workspace->articles();
-        // What was typed is stored before the article is read again.
-        articles.saveTitleAndContentIfChanged();
+        // Whatever was typed was stored when the focus left the editor for the list.
         if (articles.count() > 0 && articles.currentIndex() < 0)
             articles.SelectArticle(0);
         else

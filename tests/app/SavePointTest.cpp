@@ -256,6 +256,7 @@ private slots:
     void articleFollowsADrag();
     void websiteFollowsTheListsCurrentRow();
     void clickOnTheCurrentWebsiteOpensItAgain();
+    void clickOnTheCurrentArticleLoadsItAgain_data();
     void clickOnTheCurrentArticleLoadsItAgain();
     void oneClickAfterTypingLoadsTheOtherArticle_data();
     void oneClickAfterTypingLoadsTheOtherArticle();
@@ -372,8 +373,16 @@ void SavePointTest::clickOnTheCurrentWebsiteOpensItAgain()
     QCOMPARE(w->EdtUserName->text(), QString("user0"));
 }
 
+void SavePointTest::clickOnTheCurrentArticleLoadsItAgain_data()
+{
+    QTest::addColumn<bool>("inDesign");
+    QTest::newRow("title") << false;
+    QTest::newRow("design page") << true;
+}
+
 void SavePointTest::clickOnTheCurrentArticleLoadsItAgain()
 {
+    QFETCH(bool, inDesign);
     DataFolder folder;
     Window w(folder);
     QCOMPARE(w->LbArticleName->currentIndex().row(), 0);
@@ -383,15 +392,20 @@ void SavePointTest::clickOnTheCurrentArticleLoadsItAgain()
     QTRY_VERIFY(w.designText().contains("Body 0 from the folder"));
 
     // What was typed is kept: stored, then shown again.
-    Window::typeInto(w.title(), " typed");
+    if (inDesign)
+        w.typeInDesign(" typed");
+    else
+        Window::typeInto(w.title(), " typed");
     w.keepEngineBusyBriefly();
     Window::clickRow(w->LbArticleName, 0);
     QTRY_VERIFY(w.designText().contains("Body 0 from the folder"));
-    QCOMPARE(w.title()->text(), QString("Title 0 typed"));
-    QCOMPARE(folder.title(0), std::string("Title 0 typed"));
+    const std::string title = inDesign ? "Title 0" : "Title 0 typed";
+    QCOMPARE(w.title()->text(), QString::fromStdString(title));
+    QCOMPARE(w.designText().contains("typed"), inDesign);
     w.close();
-    QCOMPARE(folder.title(0), std::string("Title 0 typed"));
+    QCOMPARE(folder.title(0), title);
     QVERIFY(folder.body(0).find("Body 0 from the folder") != std::string::npos);
+    QCOMPARE(folder.body(0).find("typed") != std::string::npos, inDesign);
 }
 
 void SavePointTest::oneClickAfterTypingLoadsTheOtherArticle_data()
