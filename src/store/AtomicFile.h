@@ -1,11 +1,16 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quorvel {
+
+// The store's file operations. Each one reaches the disk before it returns, except inside a
+// FileTransaction of the file's folder, where it is staged and a read sees what is staged
+// (see there).
 
 // The whole content of a file, or nothing when it does not exist.
 // Throws StoreError when it exists but cannot be read.
@@ -15,7 +20,6 @@ std::optional<std::string> readWholeFile(const std::string &path);
 // are flushed to the disk, and the temporary file is renamed over the old one, so a crash
 // leaves either the old or the new content, never a mix. A symbolic link stays: the file it
 // leads to is replaced. Throws StoreError on failure, leaving the old file untouched.
-// Inside a FileTransaction of the file's folder the write is staged instead (see there).
 void writeFileAtomically(const std::string &path, std::string_view bytes);
 
 // Deletes the file; a file that is already gone is fine. Throws StoreError on failure.
@@ -26,56 +30,5 @@ void removeFile(const std::string &path);
 void moveFileOver(const std::string &from, const std::string &to);
 
 bool fileExists(const std::string &path);
-
-// The name of a temporary file of the program for the file name: ".quorvel~<name>~" and six
-// letters or digits, a pattern no file of the user's plausibly has. Long names are shortened
-// to fit the file system's limit.
-std::string temporaryFileName(const std::string &name, const std::string &unique);
-bool isTemporaryFileName(std::string_view name);
-// Files the program keeps for itself in the data folder (temporary files, the commit record of
-// an interrupted operation, the lock of the running copy): never exported, imported or shown.
-bool isInternalFileName(std::string_view name);
-
-// Deletes the temporary files that writes interrupted by a crash left in the folder; only
-// names of the program's own pattern, never other hidden files.
-void removeStaleTemporaryFiles(const std::string &folder);
-
-// A test seam: when set, runs after every change the store makes to a file or folder (a file
-// written, flushed, renamed, linked or deleted), so a test can end the process at any of them.
-void setFileOperationHook(void (*hook)(const char *what));
-void fileOperationDone(const char *what);
-
-// While one of these lives, atomic writes skip their own flush to the disk; the outermost
-// one flushes the file system of its folder once when it ends. Bulk operations that write
-// thousands of files use it, so durability costs one flush instead of one per file.
-class DeferredSync {
-public:
-    // True while a DeferredSync lives: the writes leave the flush to its end.
-    static bool active();
-
-    explicit DeferredSync(std::string folder);
-    ~DeferredSync();
-    DeferredSync(const DeferredSync &) = delete;
-    DeferredSync &operator=(const DeferredSync &) = delete;
-
-private:
-    std::string m_folder;
-};
-
-namespace detail {
-// The file a write to the path must replace: the path itself, or where it leads when it is a
-// symbolic link.
-std::string writeTarget(const std::string &path);
-// Writes the bytes into a new temporary file beside the path and returns the temporary file's
-// path; flushed to the disk when asked and no DeferredSync lives. Throws StoreError.
-std::string writeTemporaryBeside(const std::string &path, std::string_view bytes,
-                                 bool flush = true);
-// Flushes the files to the disk side by side, so the disk can take them in one go rather than
-// one after another. Throws StoreError when one of them fails.
-void flushFiles(const std::vector<std::string> &paths);
-// Makes the names in the folder (renames, deletions) durable.
-void syncFolder(const std::string &folder);
-std::string folderOf(const std::string &path);
-} // namespace detail
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
 #include "FileTransaction.h"
 
-#include "AtomicFile.h"
+#include "FileSystem.h"
 #include "StoreError.h"
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -347,7 +348,8 @@ void FileTransaction::stageMove(const std::string &from, const std::string &to)
         return;
     if (m_state->destinations.count(from)) {
         // The source has a new content of its own already: carry that content over.
-        auto content = readWholeFile(from);
+        auto staged = stagedContent(from);
+        auto content = staged && *staged ? readFileOnDisk(**staged) : std::nullopt;
         if (content)
             stageWrite(to, *content);
         else
@@ -455,7 +457,7 @@ std::string commitRecordPath(const std::string &folder)
 void recoverInterruptedCommit(const std::string &folder)
 {
     std::string record = commitRecordPath(folder);
-    auto content = readWholeFile(record);
+    auto content = readFileOnDisk(record);
     if (content) {
         if (auto steps = decode(*content)) {
             applyAll(*steps, withoutTrailingSlash(folder));
