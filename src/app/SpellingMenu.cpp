@@ -4,6 +4,7 @@
 #include "SettingsFile.h"
 #include "SpellChecking.h"
 #include "StoreError.h"
+#include "WindowSettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,8 +14,6 @@
 namespace quorvel {
 
 namespace {
-
-constexpr const char *kSection = "defualt";
 
 // "en-US" as "English (United States)", with the code for languages Qt does not name.
 QString displayName(const QString &language)
@@ -38,7 +37,7 @@ SpellingMenu::SpellingMenu(SpellChecking &spelling, QMenu *viewMenu, SettingsFil
     m_menu->setObjectName(QStringLiteral("MnSpellingLanguage"));
     viewMenu->addMenu(m_menu);
 
-    const QString saved = fromBytes(m_settings.readString(kSection, kSettingsKey, ""));
+    const QString saved = fromBytes(readSpellingLanguage(m_settings));
     if (!saved.isEmpty())
         m_spelling.setLanguage(saved);
 
@@ -58,7 +57,7 @@ void SpellingMenu::choose(const QString &language)
 {
     m_spelling.setLanguage(language);
     try {
-        m_settings.writeString(kSection, kSettingsKey, toBytes(language));
+        storeSpellingLanguage(m_settings, toBytes(language));
     } catch (const StoreError &) {
         // The language is in use for this run; the next start follows the locale again.
     }

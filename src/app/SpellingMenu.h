@@ -11,13 +11,11 @@ class SettingsFile;
 class SpellChecking;
 
 // The View menu's "Spelling Language" submenu: the installed dictionaries, the one in use
-// checked. The choice is kept in the settings file (key SpellingLanguage of section
-// "defualt") and applied at the next start; without one the language follows the locale.
+// checked. The choice is kept in the settings file and applied at the next start; without one
+// the language follows the locale.
 class SpellingMenu : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *kSettingsKey = "SpellingLanguage";
-
     SpellingMenu(SpellChecking &spelling, QMenu *viewMenu, SettingsFile &settings,
                  QObject *parent = nullptr);
 

@@ -23,6 +23,7 @@
 #include "SubmissionsWindow.h"
 #include "TFrmAbout.h"
 #include "TWebbrowser.h"
+#include "WindowSettings.h"
 #include "Workspace.h"
 
 #include <QAction>
@@ -125,7 +126,6 @@ void TFrmMain::FormCreate()
         PageControl->markCurrentBrowserStale();
     } catch (...) {
     }
-    CbSmartHtmtCopy->hide();
     installKeyRouter();
     if (SpellChecking *spelling = SpellChecking::current())
         new SpellingMenu(*spelling, MnView, m_workspace->settings(), this);
@@ -450,7 +450,7 @@ void TFrmMain::CbWebsitesClick()
     PnlLeftC->setVisible(checked);
     CbEditURLClick();
     runStoreOperation(
-        [this, checked] { m_workspace->settings().writeBool("defualt", "CbWebsites", checked); });
+        [this, checked] { storeWebsiteListShown(m_workspace->settings(), checked); });
     ShowSiteList1->setChecked(checked);
 }
 
@@ -464,7 +464,7 @@ void TFrmMain::CbHideCharClick()
     bool checked = CbHideChar->isChecked();
     EdtPassword->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
     runStoreOperation(
-        [this, checked] { m_workspace->settings().writeBool("defualt", "CbHideChar", checked); });
+        [this, checked] { storePasswordHidden(m_workspace->settings(), checked); });
 }
 
 void TFrmMain::CbViewArticleDetailClick()

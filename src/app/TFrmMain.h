@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowSettings.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -36,14 +38,6 @@ class TWebbrowser;
 class Workspace;
 class ListCommands;
 class ListSelection;
-
-// What the link and image dialogs remember across openings and runs.
-struct DialogMemory {
-    std::string linkUrl;
-    std::string linkText;
-    std::string imageSource;
-    std::string imageAlt;
-};
 
 // The main window: the Website List and Article List on the left, the address bar and the
 // login panel over the browser tabs, the article panel under them. Its handlers call plain
@@ -193,7 +187,6 @@ public:
     QCheckBox *CbEditURL = nullptr;
     QCheckBox *CbViewArticleDetail = nullptr;
     QCheckBox *CbShowScriptError = nullptr;
-    QCheckBox *CbSmartHtmtCopy = nullptr;
 
     QFrame *SbLocation = nullptr;
     QWidget *PnlWebDetail = nullptr;

@@ -222,9 +222,6 @@ QWidget *TFrmMain::buildAddressPanel()
     CbEditURL = checkBox("CbEditURL", tr("View login detail"), &TFrmMain::CbEditURLClick);
     CbViewArticleDetail = checkBox("CbViewArticleDetail", tr("View article detail"),
                                    &TFrmMain::CbViewArticleDetailClick);
-    // Never shown, but owned by the window so that it goes with it.
-    CbSmartHtmtCopy = named(new QCheckBox(PnlURL), "CbSmartHtmtCopy");
-    CbSmartHtmtCopy->hide();
     // Stored with the settings only; its panel is never shown.
     CbShowScriptError = named(new QCheckBox(tr("Show Script Error")), "CbShowScriptError");
     CbShowScriptError->hide();

@@ -8,6 +8,7 @@
 #include "FileTransaction.h"
 #include "SettingsFile.h"
 #include "TWebbrowser.h"
+#include "WindowSettings.h"
 #include "Workspace.h"
 
 #include <QAction>
@@ -24,10 +25,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr const char *mainSection = "defualt";
-constexpr const char *projectSection = "default";
-constexpr int defaultLeftWidth = 350;
-constexpr int defaultArticleHeight = 210;
 
 } // namespace
 
@@ -57,75 +54,65 @@ void TFrmMain::applyPanelSizes()
 void TFrmMain::LoadWorkspace()
 {
     runStoreOperation([this] {
-        SettingsFile &settings = m_workspace->settings();
         m_workspace->loadNames();
+        const WindowSettings saved =
+            readWindowSettings(m_workspace->settings(), addresses::startPage);
 
         // The website first: its page starts loading in the first tab while the rest of
         // the window is made.
         WebsiteStore &websites = m_workspace->websites();
-        int siteInd = settings.readInteger(mainSection, "SiteInd", 0);
         // An index with no entry leaves the list without a current entry; selecting then
         // takes the first website.
-        websites.selection()->setCurrentIndex(websites.names()->index(siteInd),
+        websites.selection()->setCurrentIndex(websites.names()->index(saved.websiteRow),
                                               QItemSelectionModel::NoUpdate);
-        setCheckedAndRun(CbHideChar, settings.readBool(mainSection, "CbHideChar", false),
-                         &TFrmMain::CbHideCharClick);
+        setCheckedAndRun(CbHideChar, saved.passwordHidden, &TFrmMain::CbHideCharClick);
         websites.SelectWebsite(websites.currentIndex());
 
-        m_workspace->articles().SelectArticle(settings.readInteger(mainSection, "SoftwareInd", 0));
+        m_workspace->articles().SelectArticle(saved.articleRow);
 
-        PnlPostEditor->setSelectedPage(settings.readInteger(mainSection, "ArticleEditTabInd", 0));
-        m_articleEditTabInd2 = settings.readInteger(mainSection, "ArticleEditTabInd2", 0);
-        CbEditURL->setChecked(settings.readBool(mainSection, "CbEditURL", false));
-        m_simpleArticleMode = settings.readBool(mainSection, "SimpleArticleMode", true);
+        PnlPostEditor->setSelectedPage(saved.articlePage);
+        m_articleEditTabInd2 = saved.articleDialogPage;
+        CbEditURL->setChecked(saved.addressRowShown);
+        m_simpleArticleMode = saved.simpleArticleMode;
         CbEditURLClick();
-        setCheckedAndRun(CbWebsites, settings.readBool(mainSection, "CbWebsites", false),
-                         &TFrmMain::CbWebsitesClick);
-        m_firstRunAddress =
-            fromBytes(settings.readString(mainSection, "EditCurURL", addresses::startPage));
+        setCheckedAndRun(CbWebsites, saved.websiteListShown, &TFrmMain::CbWebsitesClick);
+        m_firstRunAddress = fromBytes(saved.address);
         EditCurURL->setText(m_firstRunAddress);
-        m_leftWidth = settings.readInteger(mainSection, "PnlLeftCWidth", defaultLeftWidth);
+        m_leftWidth = saved.listPanelWidth;
         applyPanelSizes();
-        MnAdvanceModel->setChecked(settings.readBool(mainSection, "IsAdvanceMode", false));
+        MnAdvanceModel->setChecked(saved.advancedMode);
         compactLoginPanel();
-        applyArticleBaseHeight(
-            settings.readInteger(mainSection, "ArticleBaseHeight", defaultArticleHeight));
-        ShowWebsiteDetails->setChecked(settings.readBool(mainSection, "ShowWebsiteDetails", true));
+        applyArticleBaseHeight(saved.articlePanelHeight);
+        ShowWebsiteDetails->setChecked(saved.websiteDetailsShown);
         compactLoginPanel();
-        CbShowScriptError->setChecked(settings.readBool("ORVIH", "CbShowScriptError", true));
-
-        m_dialogMemory.linkUrl = settings.readString("Link", "URL", "");
-        m_dialogMemory.linkText = settings.readString("Link", "Text", "");
-        m_dialogMemory.imageSource = settings.readString("IMG", "SRC", "");
-        m_dialogMemory.imageAlt = settings.readString("IMG", "ALT", "");
-
-        EdtAppTitle->setText(fromBytes(settings.readString(projectSection, "EdtAppTitle", "")));
+        CbShowScriptError->setChecked(saved.scriptErrorsShown);
+        m_dialogMemory = saved.dialogs;
+        EdtAppTitle->setText(fromBytes(saved.projectName));
     });
 }
 
 void TFrmMain::SaveSettings()
 {
-    SettingsFile &settings = m_workspace->settings();
+    WindowSettings window;
+    window.articleRow = m_workspace->articles().currentIndex();
+    window.websiteRow = m_workspace->websites().currentIndex();
+    window.articlePage = PnlPostEditor->selectedPage();
+    window.articleDialogPage = m_articleEditTabInd2;
+    window.addressRowShown = CbEditURL->isChecked();
+    window.simpleArticleMode = m_simpleArticleMode;
+    window.advancedMode = MnAdvanceModel->isChecked();
+    window.articlePanelHeight = m_articleHeight;
+    window.listPanelWidth = m_leftWidth;
+    window.address = toBytes(EditCurURL->text());
+    window.dialogs = m_dialogMemory;
+    window.scriptErrorsShown = CbShowScriptError->isChecked();
+    window.projectName = toBytes(EdtAppTitle->text());
+
     // The article's title (a key of the settings) and its content file go together.
     FileTransaction transaction(m_workspace->dataFolder());
-    SettingsFile::Batch batch(settings);
-    settings.writeInteger(mainSection, "SoftwareInd", m_workspace->articles().currentIndex());
-    settings.writeInteger(mainSection, "SiteInd", m_workspace->websites().currentIndex());
-    settings.writeInteger(mainSection, "ArticleEditTabInd", PnlPostEditor->selectedPage());
-    settings.writeInteger(mainSection, "ArticleEditTabInd2", m_articleEditTabInd2);
-    settings.writeBool(mainSection, "CbEditURL", CbEditURL->isChecked());
-    settings.writeBool(mainSection, "SimpleArticleMode", m_simpleArticleMode);
-    settings.writeBool(mainSection, "IsAdvanceMode", MnAdvanceModel->isChecked());
-    settings.writeInteger(mainSection, "ArticleBaseHeight", m_articleHeight);
-    settings.writeInteger(mainSection, "PnlLeftCWidth", m_leftWidth);
-    settings.writeString(mainSection, "EditCurURL", toBytes(EditCurURL->text()));
-    settings.writeString("Link", "URL", m_dialogMemory.linkUrl);
-    settings.writeString("Link", "Text", m_dialogMemory.linkText);
-    settings.writeString("IMG", "SRC", m_dialogMemory.imageSource);
-    settings.writeString("IMG", "ALT", m_dialogMemory.imageAlt);
-    settings.writeBool("ORVIH", "CbShowScriptError", CbShowScriptError->isChecked());
+    SettingsFile::Batch batch(m_workspace->settings());
+    writeWindowSettings(m_workspace->settings(), window);
     m_workspace->articles().saveTitleAndContentIfChanged();
-    settings.writeString(projectSection, "EdtAppTitle", toBytes(EdtAppTitle->text()));
     batch.commit();
     transaction.commit();
 }
