@@ -1,6 +1,5 @@
 #include "LoginPanel.h"
 
-#include "FocusHighlight.h"
 #include "TFrmMain.h"
 #include "Workspace.h"
 
@@ -12,7 +11,8 @@ namespace quorvel {
 
 LoginPanel::LoginPanel(TFrmMain &window)
     : QObject(&window), m_window(window), m_loginName(window.EdtUserName),
-      m_password(window.EdtPassword)
+      m_password(window.EdtPassword), m_loginNameHighlight(m_loginName),
+      m_passwordHighlight(m_password)
 {
     m_loginName->installEventFilter(this);
     m_password->installEventFilter(this);
@@ -23,7 +23,7 @@ LoginPanel::LoginPanel(TFrmMain &window)
 bool LoginPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        FocusHighlight::enter(static_cast<QWidget *>(watched));
+        highlightOf(watched).set(true);
         if (watched == m_loginName)
             QTimer::singleShot(0, m_loginName, &QLineEdit::selectAll);
     } else if (event->type() == QEvent::FocusOut) {
@@ -31,9 +31,14 @@ bool LoginPanel::eventFilter(QObject *watched, QEvent *event)
             saveLoginName();
         else
             savePassword();
-        FocusHighlight::leave(static_cast<QWidget *>(watched));
+        highlightOf(watched).set(false);
     }
     return QObject::eventFilter(watched, event);
+}
+
+FieldHighlight &LoginPanel::highlightOf(QObject *field)
+{
+    return field == m_loginName ? m_loginNameHighlight : m_passwordHighlight;
 }
 
 void LoginPanel::storeEdits()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldHighlight.h"
+
 #include <QObject>
 
 class QLineEdit;
@@ -30,10 +32,13 @@ protected:
 private:
     void saveLoginName();
     void savePassword();
+    FieldHighlight &highlightOf(QObject *field);
 
     TFrmMain &m_window;
     QLineEdit *m_loginName;
     QLineEdit *m_password;
+    FieldHighlight m_loginNameHighlight;
+    FieldHighlight m_passwordHighlight;
 };
 
 } // namespace quorvel

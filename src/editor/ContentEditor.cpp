@@ -35,7 +35,6 @@ constexpr auto kShutdownWait = 2s;
 
 const QColor kPanelBackground(0xF5, 0xFA, 0xFE);
 const QColor kTitleBackground(0xF7, 0xFF, 0xEE);
-const QColor kHighlightBackground(0, 128, 0);
 constexpr int kTitleRowHeight = 41;
 constexpr int kSaveAreaWidth = 178;
 constexpr int kToolbarHeight = 29;
@@ -180,6 +179,7 @@ QWidget *ContentEditor::createTitleRow()
     m_lblTitleShortcut->setPalette(red);
 
     m_edtArticleTitle = named(new QLineEdit(m_titleRow), "EdtArticleTitle");
+    m_titleHighlight = FieldHighlight(m_edtArticleTitle);
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::TypeWriter);
     m_edtArticleTitle->setFont(courier);
@@ -561,15 +561,15 @@ void ContentEditor::wrapSelection(const QString &pattern)
 void ContentEditor::onFocusChanged(QWidget *, QWidget *now)
 {
     if (now == m_edtArticleTitle)
-        setTitleHighlighted(true);
+        m_titleHighlight.set(true);
     // The focus going to another window or application leaves no field here:
     // it comes back to the same control.
     if (!now || now->window() != window())
         return;
 
     bool save = false;
-    if (m_titleHighlighted && now != m_edtArticleTitle) {
-        setTitleHighlighted(false);
+    if (m_titleHighlight.isOn() && now != m_edtArticleTitle) {
+        m_titleHighlight.set(false);
         save = true;
     }
     const bool inPageControl = isWithin(now, m_pageControlContent);
@@ -578,22 +578,6 @@ void ContentEditor::onFocusChanged(QWidget *, QWidget *now)
     m_focusInPageControl = inPageControl;
     if (save)
         emit saveRequested();
-}
-
-void ContentEditor::setTitleHighlighted(bool highlighted)
-{
-    if (highlighted == m_titleHighlighted)
-        return;
-    m_titleHighlighted = highlighted;
-    if (highlighted) {
-        m_titlePaletteBeforeHighlight = m_edtArticleTitle->palette();
-        QPalette palette = m_titlePaletteBeforeHighlight;
-        palette.setColor(QPalette::Base, kHighlightBackground);
-        palette.setColor(QPalette::Text, Qt::white);
-        m_edtArticleTitle->setPalette(palette);
-    } else {
-        m_edtArticleTitle->setPalette(m_titlePaletteBeforeHighlight);
-    }
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArticleSurface.h"
+#include "FieldHighlight.h"
 
 #include <QColor>
 #include <QPalette>
@@ -141,7 +142,6 @@ private:
     // Runs an engine editing command (a QWebEnginePage::WebAction) on the surface.
     void surfaceCommand(int action);
     void onFocusChanged(QWidget *old, QWidget *now);
-    void setTitleHighlighted(bool highlighted);
 
     QWidget *m_titleRow = nullptr;
     QLabel *m_lblArtTitle = nullptr;
@@ -180,9 +180,8 @@ private:
     // one loaded or saved.
     bool m_unsavedChanges = false;
     QString m_savedTitle;
-    bool m_titleHighlighted = false;
     bool m_focusInPageControl = false;
-    QPalette m_titlePaletteBeforeHighlight;
+    FieldHighlight m_titleHighlight;
 };
 
 } // namespace quorvel

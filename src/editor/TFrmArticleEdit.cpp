@@ -40,7 +40,6 @@ namespace quorvel {
 namespace {
 
 const QColor panelBackground(0xF5, 0xFA, 0xFE);
-const QColor highlightBackground(0, 128, 0);
 const QSize designSize(984, 615);
 constexpr int nameRowHeight = 37;
 constexpr int buttonPanelHeight = 49;
@@ -146,6 +145,7 @@ void TFrmArticleEdit::buildNameRow()
     LblArticleName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(LblArticleName);
     EdtArticleName = named(new QLineEdit(SbName), QStringLiteral("EdtArticleName"));
+    m_nameHighlight = FieldHighlight(EdtArticleName);
     EdtArticleName->setMinimumWidth(nameFieldWidth / 2);
     EdtArticleName->setMaximumWidth(nameFieldWidth);
     row->addWidget(EdtArticleName, 1);
@@ -481,27 +481,11 @@ bool TFrmArticleEdit::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == EdtArticleName) {
         if (event->type() == QEvent::FocusIn)
-            setNameHighlighted(true);
+            m_nameHighlight.set(true);
         else if (event->type() == QEvent::FocusOut)
-            setNameHighlighted(false);
+            m_nameHighlight.set(false);
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TFrmArticleEdit::setNameHighlighted(bool highlighted)
-{
-    if (highlighted == m_nameHighlighted)
-        return;
-    m_nameHighlighted = highlighted;
-    if (highlighted) {
-        m_namePalette = EdtArticleName->palette();
-        QPalette palette = m_namePalette;
-        palette.setColor(QPalette::Base, highlightBackground);
-        palette.setColor(QPalette::Text, Qt::white);
-        EdtArticleName->setPalette(palette);
-    } else {
-        EdtArticleName->setPalette(m_namePalette);
-    }
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurrentArticle.h"
+#include "FieldHighlight.h"
 
 #include <QDialog>
 
@@ -115,7 +116,6 @@ private:
     void showNewArticle();
     void writeArticle();
     void passContentThroughEngine();
-    void setNameHighlighted(bool highlighted);
 
     ArticleStore &m_articles;
     const ArticleSurface &m_mainEditor;
@@ -125,8 +125,7 @@ private:
     QVBoxLayout *m_detailColumn = nullptr;
     DialogEscapeFilter *m_escape = nullptr;
     int m_contentPage = 0;
-    QPalette m_namePalette;
-    bool m_nameHighlighted = false;
+    FieldHighlight m_nameHighlight;
 };
 
 } // namespace quorvel
