@@ -76,7 +76,7 @@ void ArticleEditing::CbViewArticleDetailClick()
         try {
             articles.CommitArticle(true);
         } catch (const StoreError &error) {
-            m_main.showHint(QString::fromLocal8Bit(error.what()));
+            m_main.showHint(fromBytes(error.what()));
         }
     }
     box->setChecked(false);

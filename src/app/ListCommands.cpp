@@ -1,4 +1,5 @@
 #include "ListCommands.h"
+#include "LocalText.h"
 
 #include "ArticleEditing.h"
 #include "FlowRowLayout.h"
@@ -181,7 +182,7 @@ void ListCommands::guarded(const std::function<void()> &command)
     try {
         command();
     } catch (const StoreError &error) {
-        m_window.showHint(QString::fromLocal8Bit(error.what()));
+        m_window.showHint(fromBytes(error.what()));
     } catch (...) {
         // The command ends; what it did before stands.
     }

@@ -1,4 +1,5 @@
 #include "LoginPanel.h"
+#include "LocalText.h"
 
 #include "TFrmMain.h"
 #include "Workspace.h"
@@ -45,11 +46,11 @@ void LoginPanel::storeEdits()
 {
     WebsiteStore &websites = m_window.workspace().websites();
     if (m_loginName->isModified()) {
-        websites.storeLoginName(m_loginName->text().toLocal8Bit().toStdString());
+        websites.storeLoginName(toBytes(m_loginName->text()));
         m_loginName->setModified(false);
     }
     if (m_password->isModified()) {
-        websites.storePassword(m_password->text().toLocal8Bit().toStdString());
+        websites.storePassword(toBytes(m_password->text()));
         m_password->setModified(false);
     }
 }

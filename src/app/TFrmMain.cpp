@@ -187,9 +187,7 @@ void TFrmMain::connectStores()
         if (m_loginPanel)
             runStoreOperation([this] { m_loginPanel->storeEdits(); });
     });
-    auto showFailure = [this](const std::string &message) {
-        showHint(QString::fromLocal8Bit(message));
-    };
+    auto showFailure = [this](const std::string &message) { showHint(fromBytes(message)); };
     connect(&websites, &WebsiteStore::followFailed, this, showFailure);
 
     ArticleStore &articles = m_workspace->articles();
@@ -237,7 +235,7 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         try {
             SaveSettings();
         } catch (const StoreError &error) {
-            if (!confirmCloseAfterFailedSave(QString::fromLocal8Bit(error.what()))) {
+            if (!confirmCloseAfterFailedSave(fromBytes(error.what()))) {
                 event->ignore();
                 return;
             }
@@ -269,7 +267,7 @@ void TFrmMain::runStoreOperation(const std::function<void()> &operation)
     try {
         operation();
     } catch (const StoreError &error) {
-        showHint(QString::fromLocal8Bit(error.what()));
+        showHint(fromBytes(error.what()));
     } catch (...) {
         // Any other failure ends the command; what it did before stands.
     }
@@ -449,8 +447,7 @@ void TFrmMain::CbWebsitesClick()
     bool checked = CbWebsites->isChecked();
     PnlLeftC->setVisible(checked);
     CbEditURLClick();
-    runStoreOperation(
-        [this, checked] { storeWebsiteListShown(m_workspace->settings(), checked); });
+    runStoreOperation([this, checked] { storeWebsiteListShown(m_workspace->settings(), checked); });
     ShowSiteList1->setChecked(checked);
 }
 
@@ -463,8 +460,7 @@ void TFrmMain::CbHideCharClick()
 {
     bool checked = CbHideChar->isChecked();
     EdtPassword->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
-    runStoreOperation(
-        [this, checked] { storePasswordHidden(m_workspace->settings(), checked); });
+    runStoreOperation([this, checked] { storePasswordHidden(m_workspace->settings(), checked); });
 }
 
 void TFrmMain::CbViewArticleDetailClick()

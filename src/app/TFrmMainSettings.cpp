@@ -25,7 +25,6 @@ namespace quorvel {
 
 namespace {
 
-
 } // namespace
 
 void TFrmMain::applyArticleBaseHeight(int height)

@@ -1,4 +1,5 @@
 #include "ContentEditor.h"
+#include "LocalText.h"
 
 #include "ArticleCounter.h"
 #include "ContentTabWidget.h"
@@ -334,12 +335,12 @@ void ContentEditor::showSpellingItems(bool onSurface)
 
 std::string ContentEditor::articleTitle() const
 {
-    return m_edtArticleTitle->text().toLocal8Bit().toStdString();
+    return toBytes(m_edtArticleTitle->text());
 }
 
 void ContentEditor::setArticleTitle(const std::string &title)
 {
-    m_edtArticleTitle->setText(QString::fromLocal8Bit(title));
+    m_edtArticleTitle->setText(fromBytes(title));
     m_savedTitle = m_edtArticleTitle->text();
 }
 
@@ -356,7 +357,7 @@ void ContentEditor::markSaved()
 
 std::string ContentEditor::sourceText() const
 {
-    return currentContent().toLocal8Bit().toStdString();
+    return toBytes(currentContent());
 }
 
 std::string ContentEditor::contentForSaving()
@@ -367,7 +368,7 @@ std::string ContentEditor::contentForSaving()
 
 void ContentEditor::loadContent(const std::string &html)
 {
-    setSourceLines(QString::fromLocal8Bit(html));
+    setSourceLines(fromBytes(html));
     m_designMirror->show(m_mmContent->toPlainText());
     m_unsavedChanges = false;
 }

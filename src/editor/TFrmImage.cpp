@@ -1,4 +1,5 @@
 #include "TFrmImage.h"
+#include "LocalText.h"
 
 #include "HtmlDocument.h"
 #include "TWebbrowser.h"
@@ -76,12 +77,12 @@ bool TFrmImage::OpenImageDialog(ImageMemory &memory)
 {
     if (!m_opened) {
         m_opened = true;
-        EdtIMGSRC->setText(QString::fromLocal8Bit(memory.source));
-        EdtAlt->setText(QString::fromLocal8Bit(memory.alt));
+        EdtIMGSRC->setText(fromBytes(memory.source));
+        EdtAlt->setText(fromBytes(memory.alt));
     }
     bool result = runModal();
-    memory.source = EdtIMGSRC->text().toLocal8Bit().toStdString();
-    memory.alt = EdtAlt->text().toLocal8Bit().toStdString();
+    memory.source = toBytes(EdtIMGSRC->text());
+    memory.alt = toBytes(EdtAlt->text());
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "TFrmLink.h"
+#include "LocalText.h"
 
 #include "TagComposition.h"
 
@@ -56,12 +57,12 @@ bool TFrmLink::OpenLinkDialog(LinkMemory &memory)
 {
     if (!m_opened) {
         m_opened = true;
-        EdtLinkText->setText(QString::fromLocal8Bit(memory.text));
-        EdtLinkURL->setText(QString::fromLocal8Bit(memory.url));
+        EdtLinkText->setText(fromBytes(memory.text));
+        EdtLinkURL->setText(fromBytes(memory.url));
     }
     bool result = runModal();
-    memory.text = EdtLinkText->text().toLocal8Bit().toStdString();
-    memory.url = EdtLinkURL->text().toLocal8Bit().toStdString();
+    memory.text = toBytes(EdtLinkText->text());
+    memory.url = toBytes(EdtLinkURL->text());
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "DataExchange.h"
+#include "LocalText.h"
 
 #include "FlatFolderCopy.h"
 #include "InterfaceTexts.h"
@@ -94,7 +95,7 @@ void DataExchange::exportData()
         normalisePath(joinPath(chosen, QString::fromUtf8(texts::exportFolderName)));
     try {
         if (!QDir().mkpath(exportFolder))
-            throw ExchangeError("Cannot create the folder \"" + exportFolder.toStdString() + "\"");
+            throw ExchangeError("Cannot create the folder \"" + toBytes(exportFolder) + "\"");
         // Readable by its owner only, as the data folder is.
         QFile::setPermissions(exportFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setHint(QString::fromUtf8(texts::exporting));
@@ -108,7 +109,7 @@ void DataExchange::exportData()
     } catch (const std::exception &error) {
         if (m_resetProgress)
             m_resetProgress();
-        setHint(QStringLiteral("export failed: ") + QString::fromStdString(error.what()));
+        setHint(QStringLiteral("export failed: ") + fromBytes(error.what()));
     }
 }
 
@@ -139,7 +140,7 @@ void DataExchange::importData()
     } catch (const std::exception &error) {
         if (m_resetProgress)
             m_resetProgress();
-        setHint(QStringLiteral("import failed: ") + QString::fromStdString(error.what()));
+        setHint(QStringLiteral("import failed: ") + fromBytes(error.what()));
     }
 }
 
@@ -154,7 +155,7 @@ QString DataExchange::checkedImportFolder(const QString &chosen, QStringList &mi
         return found;
     };
     if (!QFileInfo(chosen).isDir())
-        throw ExchangeError("Cannot open the folder \"" + chosen.toStdString() + "\"");
+        throw ExchangeError("Cannot open the folder \"" + toBytes(chosen) + "\"");
     QString source = chosen;
     QStringList found = dataFilesIn(source);
     if (found.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "SubmissionRecordDialog.h"
+#include "LocalText.h"
 
 #include "ObjectName.h"
 #include "WindowFit.h"
@@ -31,11 +32,10 @@ SubmissionRecordDialog::SubmissionRecordDialog(const QString &caption, const Sub
     CbState->setCurrentIndex(static_cast<int>(record.state));
     EdtDate = named(new QDateTimeEdit(record.when.toLocalTime()), "EdtDate");
     EdtDate->setCalendarPopup(true);
-    EdtPageAddress =
-        named(new QLineEdit(QString::fromStdString(record.pageAddress)), "EdtPageAddress");
-    EdtPublishedAddress = named(new QLineEdit(QString::fromStdString(record.publishedAddress)),
-                                "EdtPublishedAddress");
-    EdtReason = named(new QLineEdit(QString::fromStdString(record.reason)), "EdtReason");
+    EdtPageAddress = named(new QLineEdit(fromBytes(record.pageAddress)), "EdtPageAddress");
+    EdtPublishedAddress =
+        named(new QLineEdit(fromBytes(record.publishedAddress)), "EdtPublishedAddress");
+    EdtReason = named(new QLineEdit(fromBytes(record.reason)), "EdtReason");
     EdtReason->setPlaceholderText(tr("Why the website turned the article down"));
     form->addRow(tr("&State:"), CbState);
     form->addRow(tr("&Date:"), EdtDate);
@@ -70,9 +70,9 @@ Submission SubmissionRecordDialog::record() const
     Submission record;
     record.state = states[CbState->currentIndex()];
     record.when = EdtDate->dateTime();
-    record.pageAddress = EdtPageAddress->text().trimmed().toStdString();
-    record.publishedAddress = EdtPublishedAddress->text().trimmed().toStdString();
-    record.reason = EdtReason->text().toStdString();
+    record.pageAddress = toBytes(EdtPageAddress->text().trimmed());
+    record.publishedAddress = toBytes(EdtPublishedAddress->text().trimmed());
+    record.reason = toBytes(EdtReason->text());
     return record;
 }
 

@@ -1,4 +1,5 @@
 #include "SubmissionTableModel.h"
+#include "LocalText.h"
 
 #include <QLocale>
 
@@ -78,7 +79,7 @@ QVariant SubmissionTableModel::data(const QModelIndex &index, int role) const
 QVariant SubmissionTableModel::displayed(const SubmissionRow &row, int column) const
 {
     if (column == NameColumn)
-        return QString::fromLocal8Bit(row.name);
+        return fromBytes(row.name);
     if (!row.record)
         return column == StateColumn ? tr("not yet") : QString();
     const Submission &record = *row.record;
@@ -88,11 +89,11 @@ QVariant SubmissionTableModel::displayed(const SubmissionRow &row, int column) c
     case DateColumn:
         return QLocale().toString(record.when.toLocalTime(), QLocale::ShortFormat);
     case PageColumn:
-        return QString::fromStdString(record.pageAddress);
+        return fromBytes(record.pageAddress);
     case PublishedColumn:
-        return QString::fromStdString(record.publishedAddress);
+        return fromBytes(record.publishedAddress);
     case ReasonColumn:
-        return QString::fromStdString(record.reason);
+        return fromBytes(record.reason);
     default:
         return {};
     }

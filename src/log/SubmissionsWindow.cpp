@@ -1,4 +1,5 @@
 #include "SubmissionsWindow.h"
+#include "LocalText.h"
 
 #include "AtomicFile.h"
 #include "FlowRowLayout.h"
@@ -29,7 +30,7 @@ namespace {
 
 QString nameIn(NameListModel *names, int position)
 {
-    return QString::fromLocal8Bit(names->name(position));
+    return fromBytes(names->name(position));
 }
 
 } // namespace
@@ -287,9 +288,9 @@ void SubmissionsWindow::store(const std::function<void(SubmissionLog &)> &write)
         SubmissionLog log(m_workspace.settings(), m_workspace.dataFolder());
         write(log);
     } catch (const StoreError &error) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("The submission log could not be saved: %1")
-                                 .arg(QString::fromStdString(error.what())));
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("The submission log could not be saved: %1").arg(fromBytes(error.what())));
     }
     refresh();
 }
@@ -326,7 +327,7 @@ void SubmissionsWindow::mark(SubmissionState state)
     }
     const QString shown = shownAddress ? shownAddress() : QString();
     if (state == SubmissionState::Published && !shown.isEmpty())
-        record.publishedAddress = shown.toStdString();
+        record.publishedAddress = toBytes(shown);
     openRecordEditor(*pair, record);
 }
 
@@ -383,8 +384,7 @@ void SubmissionsWindow::exportCsv()
         writeFileAtomically(QFile::encodeName(path).toStdString(), csv);
         LblStatus->setText(tr("The log was exported to %1.").arg(QDir::toNativeSeparators(path)));
     } catch (const StoreError &error) {
-        LblStatus->setText(
-            tr("The log could not be exported: %1").arg(QString::fromStdString(error.what())));
+        LblStatus->setText(tr("The log could not be exported: %1").arg(fromBytes(error.what())));
     }
 }
 

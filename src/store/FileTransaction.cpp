@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
-#include <optional>
 #include <unordered_set>
 #include <vector>
 

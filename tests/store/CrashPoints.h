@@ -145,7 +145,10 @@ inline const std::vector<Command> &commands()
          }},
         {"remove first website", [](Session &s) { selectWebsites(s, {0}); },
          [](Session &s) { s.workspace.websites().RemoveSelectedWebsites(); }},
-        {"remove two middle websites", [](Session &s) { selectWebsites(s, {1, 2}); },
+        {"remove two middle websites",
+         [](Session &s) {
+             selectWebsites(s, {1, 2});
+         },
          [](Session &s) { s.workspace.websites().RemoveSelectedWebsites(); }},
         {"remove last website", [](Session &s) { selectWebsites(s, {3}); },
          [](Session &s) { s.workspace.websites().RemoveSelectedWebsites(); }},
@@ -230,8 +233,8 @@ inline void crashWhenCounted(const char *)
 }
 
 // Runs runCommandAndExit in another process and returns its exit code.
-using CommandRunner = std::function<int(size_t command, const std::string &folder,
-                                        int crashAfter, bool prepareOnly)>;
+using CommandRunner =
+    std::function<int(size_t command, const std::string &folder, int crashAfter, bool prepareOnly)>;
 // Opens the folder as the program starts and closes it as the program ends.
 using Reopener = std::function<void(const std::string &folder)>;
 
@@ -279,8 +282,8 @@ inline Outcome crashAtEveryPoint(size_t command, const CommandRunner &run,
         if (found != before && found != after)
             outcome.mixedStates.push_back(std::string(name) + ", crash after file operation " +
                                           std::to_string(n) + ":\n" + describe(found) +
-                                          "expected before:\n" + describe(before) +
-                                          "or after:\n" + describe(after));
+                                          "expected before:\n" + describe(before) + "or after:\n" +
+                                          describe(after));
         if (!crashed) {
             outcome.ranToItsEnd = found == after;
             break;

@@ -1,7 +1,7 @@
 // The window's settings under the keys earlier versions wrote, and back again.
+#include "WindowSettings.h"
 #include "SettingsFile.h"
 #include "TempFolder.h"
-#include "WindowSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,11 @@ using namespace quorvel;
 TEST(WindowSettings, ReadsTheStoredKeysAndDefaults)
 {
     TempFolder folder;
-    folder.write("defualt.ini", "[defualt]\r\nSiteInd=3\r\nSoftwareInd=2\r\nCbWebsites=1\r\n"
-                                "CbHideChar=1\r\nPnlLeftCWidth=420\r\nEditCurURL=https://a.example/\r\n"
-                                "SpellingLanguage=de-DE\r\n[IMG]\r\nALT=a cat\r\n"
-                                "[ORVIH]\r\nCbShowScriptError=0\r\n[default]\r\nEdtAppTitle=Mine\r\n");
+    folder.write("defualt.ini",
+                 "[defualt]\r\nSiteInd=3\r\nSoftwareInd=2\r\nCbWebsites=1\r\n"
+                 "CbHideChar=1\r\nPnlLeftCWidth=420\r\nEditCurURL=https://a.example/\r\n"
+                 "SpellingLanguage=de-DE\r\n[IMG]\r\nALT=a cat\r\n"
+                 "[ORVIH]\r\nCbShowScriptError=0\r\n[default]\r\nEdtAppTitle=Mine\r\n");
     SettingsFile settings(folder.file("defualt.ini"));
     WindowSettings w = readWindowSettings(settings, "qrc:/start.html");
     EXPECT_EQ(w.websiteRow, 3);
