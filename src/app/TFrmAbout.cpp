@@ -31,6 +31,16 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(link, &QLabel::linkActivated, this,
             [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    auto *licence = new QLabel(
+        tr("Quorvel is free software: you can redistribute it and/or modify it under the terms "
+           "of the <a href=\"%1\" style=\"color:blue\">GNU General Public License</a>, "
+           "version 3 or (at your option) any later version. It comes with no warranty.")
+            .arg(QString::fromLatin1(addresses::licenceText)));
+    licence->setObjectName("LblLicence");
+    licence->setWordWrap(true);
+    licence->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(licence, &QLabel::linkActivated, this,
+            [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
     m_dataFolder = new QLabel;
     m_dataFolder->setObjectName("LblDataFolder");
     m_dataFolder->setTextFormat(Qt::PlainText);
@@ -53,6 +63,7 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     top->addLayout(text);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(licence);
     layout->addWidget(m_dataFolder);
     layout->addWidget(m_spellingNote);
     layout->addWidget(ok, 0, Qt::AlignRight);

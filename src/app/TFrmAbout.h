@@ -6,7 +6,8 @@ class QLabel;
 
 namespace quorvel {
 
-// The about box: logo, name, maker, version, the maker's web address and the data folder in use.
+// The about box: logo, name, maker, version, the maker's web address, the licence and the data
+// folder in use.
 class TFrmAbout : public QDialog {
     Q_OBJECT
 

@@ -35,8 +35,11 @@ void SecretClipboard::clearIfStillHeld()
     m_timer.stop();
     if (!m_holding)
         return;
-    if (clipboardHoldsSecret())
-        QGuiApplication::clipboard()->clear();
+    if (clipboardHoldsSecret()) {
+        // An empty selection in its place, not a released one: a clipboard keeper (weston's,
+        // for one) re-offers its own copy of a selection its owner releases.
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    }
     m_holding = false;
     m_secret.clear();
 }

@@ -11,7 +11,7 @@ namespace quorvel {
 // Takes a secret (a pasted password) off the system clipboard again: a while after it was
 // put there, and when this object goes (the program exits), as password managers do. It
 // clears the clipboard only while it still holds that secret, marked as ours; whatever the
-// user copied meanwhile stays.
+// user copied meanwhile stays. Clearing puts an empty selection in the secret's place.
 class SecretClipboard : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
 
     // Puts the secret on the clipboard, marked secret, and starts the delay (again).
     void put(const QString &secret);
-    // Clears the clipboard now if it still holds the secret; stops watching either way.
+    // Empties the clipboard now if it still holds the secret; stops watching either way.
     void clearIfStillHeld();
 
     bool isWatching() const { return m_timer.isActive(); }

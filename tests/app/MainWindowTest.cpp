@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,15 @@ QString fixtureUrl(const char *name)
 {
     return QUrl::fromLocalFile(QString(QUORVEL_FIXTURES) + "/" + name).toString();
 }
+
+// Records the addresses the program asks the desktop to open.
+class UrlRequests : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 // A data folder prepared with settings, websites and articles before the window starts.
 class DataFolder {
@@ -101,6 +111,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void firstStartMakesTheFolderAndShowsTheStartPage();
+    void aboutBoxNamesTheLicenceAndOpensItsText();
     void savedSettingsAreAppliedAndClamped_data();
     void savedSettingsAreAppliedAndClamped();
     void savedWebsiteAndArticleAreSelectedAtStart();
@@ -145,6 +156,34 @@ void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
     TWebbrowser *first = window->browserTabs()->firstBrowser();
     QTRY_COMPARE_WITH_TIMEOUT(first->title(), QString("Welcome to Quorvel"), 60000);
     QVERIFY(!window->CbEditURL->isVisible()); // no website selected
+}
+
+void MainWindowTest::aboutBoxNamesTheLicenceAndOpensItsText()
+{
+    DataFolder folder;
+    auto window = openWindow(folder);
+    UrlRequests requests;
+    QDesktopServices::setUrlHandler("https", &requests, "open");
+    QString shownLicence;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto *about = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        auto *licence = about->findChild<QLabel *>("LblLicence");
+        QVERIFY(licence);
+        shownLicence = licence->text();
+        // The link is reached by keyboard as a user without a mouse would.
+        licence->setFocus();
+        QTest::keyClick(licence, Qt::Key_Tab);
+        QTest::keyClick(licence, Qt::Key_Return);
+        about->reject();
+    });
+    window->About1->trigger();
+    QDesktopServices::unsetUrlHandler("https");
+    QVERIFY2(shownLicence.contains("free software") &&
+                 shownLicence.contains("GNU General Public License") &&
+                 shownLicence.contains("version 3 or (at your option) any later version"),
+             qPrintable(shownLicence));
+    QCOMPARE(requests.opened, QList<QUrl>{QUrl("https://www.gnu.org/licenses/gpl-3.0.html")});
 }
 
 void MainWindowTest::savedSettingsAreAppliedAndClamped_data()

@@ -60,6 +60,14 @@ QVariant evaluate(TWebbrowser *browser, const QString &script,
         .value_or(QVariant());
 }
 
+// A secret taken off leaves an empty selection in its place: a released one would let a
+// clipboard keeper offer its own copy of the secret again.
+bool clipboardHoldsAnEmptySelection()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->formats().isEmpty();
+}
+
 } // namespace
 
 class PasteTest : public QObject {
@@ -520,7 +528,17 @@ void PasteTest::secretLeavesOnlyItsOwnCopy()
         SecretClipboard secret;
         secret.put("s3cret");
     }
-    QCOMPARE(clipboard->text(), QString());
+    QVERIFY(clipboardHoldsAnEmptySelection());
+    {
+        SecretClipboard secret;
+        secret.setDelay(std::chrono::milliseconds(200));
+        secret.put("s3cret");
+        QTRY_VERIFY(!secret.isWatching());
+        QVERIFY(clipboardHoldsAnEmptySelection());
+        // Nothing of ours is left to take: the user's next copy stays at exit.
+        clipboard->setText("copied after");
+    }
+    QCOMPARE(clipboard->text(), QString("copied after"));
 }
 
 void PasteTest::pastedPasswordLeavesTheClipboardAfterTenSeconds()
@@ -537,6 +555,7 @@ void PasteTest::pastedPasswordLeavesTheClipboardAfterTenSeconds()
     QCOMPARE(QGuiApplication::clipboard()->text(), password);
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QString(), 30000);
     QVERIFY2(since.elapsed() >= 9000, qPrintable(QString::number(since.elapsed())));
+    QVERIFY(clipboardHoldsAnEmptySelection());
 }
 
 void PasteTest::pastedPasswordLeavesTheClipboardWhenTheProgramEnds()
@@ -548,7 +567,7 @@ void PasteTest::pastedPasswordLeavesTheClipboardWhenTheProgramEnds()
              QString::fromStdString(m_window->workspace().websites().currentWebsite().password));
     m_window->close();
     m_window.reset();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QVERIFY(clipboardHoldsAnEmptySelection());
 }
 
 int main(int argc, char *argv[])
