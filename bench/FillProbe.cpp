@@ -10,7 +10,9 @@
 #include "FormFieldStore.h"
 #include "FormFillCommands.h"
 #include "JavaScriptRunner.h"
+#include "PasteCommands.h"
 #include "Scrambler.h"
+#include "Session.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
@@ -157,6 +159,9 @@ bool run(const QString &workingFolder)
             QElapsedTimer clock;
             clock.start();
             field.paste(commands);
+            if (!waitUntil([&] { return !window.session().paste().isBusy(); },
+                           std::chrono::seconds(5)))
+                return fail("a paste did not land");
             total += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         }
         pastes.push_back(total);

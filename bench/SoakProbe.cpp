@@ -15,8 +15,10 @@
 #include "EngineSetup.h"
 #include "JavaScriptRunner.h"
 #include "ListCommands.h"
+#include "PasteCommands.h"
 #include "ProcessMemory.h"
 #include "Scrambler.h"
+#include "Session.h"
 #include "SettingsFile.h"
 #include "TFrmArticleEdit.h"
 #include "TFrmMain.h"
@@ -422,8 +424,7 @@ void Soak::pasteCommand(int round)
     // it back to the program, as a window manager would not.
     m_window->activateWindow();
     // Pastes go to the focused widget whether or not the window became active in time.
-    (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window.get(); },
-                          5000);
+    (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window.get(); }, 5000);
     QString field = QString("document.getElementById('%1')").arg(paste.field);
     browser->setFocus();
     bool focused =
@@ -445,6 +446,8 @@ void Soak::pasteCommand(int round)
     QElapsedTimer command;
     command.start();
     QTest::keyClick(QApplication::focusWidget(), paste.key, Qt::ControlModifier);
+    // The command lasts until its hold is over, as the next paste waits for that.
+    (void)QTest::qWaitFor([this] { return !m_window->session().paste().isBusy(); }, 5000);
     m_pasteMs.push_back(static_cast<double>(command.nsecsElapsed()) / 1e6);
     QString expected = QString::fromStdString(value);
     bool arrived =

@@ -47,7 +47,9 @@ QBoxLayout *rowHolding(QLayout *layout, QWidget *widget)
 
 FormFillCommands::FormFillCommands(TFrmMain &window, PasteCommands &paste)
     : QObject(&window), m_window(window), m_paste(paste),
-      m_filler([this](const FillValue &value) { pasteValue(value); })
+      m_filler([this](const FillValue &value, std::function<void()> landed) {
+          m_paste.paste(value, std::move(landed));
+      })
 {
     buildControls();
     connect(&m_filler, &FormFiller::finished, this, &FormFillCommands::reportFill);
@@ -118,7 +120,7 @@ void FormFillCommands::pasteBody()
 
 void FormFillCommands::toggleFullScreen()
 {
-    m_paste.toggleFullScreen();
+    m_window.BtnFullScreenClick();
 }
 
 void FormFillCommands::fillForm()
@@ -126,40 +128,13 @@ void FormFillCommands::fillForm()
     BtnFillFormClick();
 }
 
-void FormFillCommands::pasteValue(const FillValue &value)
-{
-    switch (value.kind) {
-    case Kind::LoginName:
-        m_paste.pasteLoginName();
-        break;
-    case Kind::Password:
-        m_paste.pastePassword();
-        break;
-    case Kind::Title:
-        m_paste.pasteTitle();
-        break;
-    case Kind::Body:
-        m_paste.pasteBody();
-        break;
-    case Kind::ShortClause:
-        m_paste.pasteShortClause(value.number);
-        break;
-    case Kind::DetailClause:
-        m_paste.pasteDetailClause(value.number);
-        break;
-    case Kind::SiteArticleId:
-        m_paste.pasteSiteArticleId();
-        break;
-    }
-}
-
 void FormFillCommands::pasteAndRemember(const FillValue &value)
 {
-    // The page is asked which field has the focus before the paste lets events run, so a key
-    // typed meanwhile cannot move it elsewhere first; the answer arrives during the paste.
+    // The page is asked which field has the focus now, as the key was pressed; the answer
+    // arrives while the paste runs.
     if (QWidget *target = QApplication::focusWidget(); target && !m_filler.isRunning())
         remember(value, target);
-    pasteValue(value);
+    m_paste.paste(value);
 }
 
 void FormFillCommands::remember(const FillValue &value, QWidget *target)

@@ -53,7 +53,6 @@ private:
     // Runs the paste command of the value and remembers the page field it goes into.
     void pasteAndRemember(const FillValue &value);
     void remember(const FillValue &value, QWidget *target);
-    void pasteValue(const FillValue &value);
     void fillGuessedFields(const QVariant &candidates);
     void reportFill(const FormFiller::Outcome &outcome);
 

@@ -15,8 +15,10 @@
 #include "LimitHints.h"
 #include "ListCommands.h"
 #include "LoginPanel.h"
+#include "Markup.h"
 #include "PasteCommands.h"
 #include "Scrambler.h"
+#include "Session.h"
 #include "SpellChecking.h"
 #include "SpellingMenu.h"
 #include "StoreError.h"
@@ -64,8 +66,9 @@ constexpr int designSurfaceLatestStartMs = 1500;
 } // namespace
 
 TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
-    : QMainWindow(parent), m_dataFolder(QString::fromStdString(withTrailingSeparator(
-                               toBytes(dataFolder.isEmpty() ? defaultDataFolder() : dataFolder))))
+    : QMainWindow(parent),
+      m_session(std::make_unique<Session>(dataFolder.isEmpty() ? defaultDataFolder() : dataFolder)),
+      m_dataFolder(m_session->dataFolder())
 {
     setObjectName("TFrmMain");
     confirmCloseAfterFailedSave = [this](const QString &reason) {
@@ -81,6 +84,11 @@ TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
     m_articleEditing = new ArticleEditing(*this);
 }
 
+Workspace &TFrmMain::workspace()
+{
+    return m_session->workspace();
+}
+
 TFrmMain::~TFrmMain()
 {
     // The key router looks at the browser tabs on every event of the application, so it goes
@@ -94,24 +102,27 @@ TFrmMain::~TFrmMain()
 
 void TFrmMain::FormCreate()
 {
-    bool folderUsable = false;
-    try {
-        folderUsable = createDataFolder(toBytes(m_dataFolder));
-    } catch (...) {
-    }
-    m_workspace = std::make_unique<Workspace>(toBytes(m_dataFolder));
+    m_session->setEditedFields(this);
+    connect(m_session.get(), &Session::storeFailed, this, &TFrmMain::showHint);
+    connect(m_session.get(), &Session::submissionLogChanged, this,
+            &TFrmMain::noteSubmissionLogChanged);
     setScrambleKey(builtInScrambleKey());
 
     setFont(QFont("Times New Roman"));
     setWindowTitle(
         QString("%1 %2").arg(texts::applicationTitle, QLocale().toString(texts::version, 'f', 1)));
     connectStores();
-    new LimitHints(m_workspace->websites(), *PnlPostEditor->counter(), PnlHint, this);
+    new LimitHints(workspace().websites(), *PnlPostEditor->counter(), PnlHint, this);
     m_listCommands = new ListCommands(*this);
     connectDataExchange();
 
-    m_pasteCommands = std::make_unique<PasteCommands>(*this);
-    m_formFill = new FormFillCommands(*this, *m_pasteCommands);
+    m_formFill = new FormFillCommands(*this, m_session->paste());
+    connect(&m_session->paste(), &PasteCommands::bodyPasted, this, [this](QWidget *target) {
+        // Into a page of the browser, not into the program's own fields.
+        TWebbrowser *browser = currentBrowser();
+        if (browser && browser->isAncestorOf(target))
+            m_session->recordBodyPaste(toBytes(browser->locationUrl()));
+    });
     m_keyRouter = new KeyRouter(PageControl, m_formFill, this);
     m_loginPanel = new LoginPanel(*this);
     try {
@@ -119,7 +130,7 @@ void TFrmMain::FormCreate()
         LoadWorkspace();
         // The program runs on with what it could read; the user must know that nothing
         // will be kept.
-        if (!folderUsable)
+        if (!m_session->folderUsable())
             showHint(tr("The data folder \"%1\" cannot be made or used: nothing will be saved.")
                          .arg(QDir::toNativeSeparators(m_dataFolder)));
         PnlPostEditor->titleField()->setMaximumWidth(std::max(0, width() - 300));
@@ -128,22 +139,17 @@ void TFrmMain::FormCreate()
     }
     installKeyRouter();
     if (SpellChecking *spelling = SpellChecking::current())
-        new SpellingMenu(*spelling, MnView, m_workspace->settings(), this);
+        new SpellingMenu(*spelling, MnView, workspace().settings(), this);
 }
 
 void TFrmMain::reloadWorkspace()
 {
-    runStoreOperation([this] {
-        m_workspace->reloadSettings();
-        m_workspace->websites().clearCurrent();
-        m_workspace->articles().selection()->clearAll();
-        m_workspace->articles().currentArticle() = CurrentArticle{};
-    });
+    m_session->reload();
     QGuiApplication::setApplicationDisplayName(texts::applicationTitle);
     LoadWorkspace();
     // An empty Article List loads only the scratch title and content; its clauses start anew.
-    if (m_workspace->articles().count() == 0)
-        runStoreOperation([this] { m_workspace->articles().LoadArticleClauses(); });
+    if (workspace().articles().count() == 0)
+        runStoreOperation([this] { workspace().articles().LoadArticleClauses(); });
     // The rest of the start: the saved address and the panels that follow the selections.
     TimerFirstRunTimer();
 }
@@ -167,11 +173,11 @@ void TFrmMain::installKeyRouter()
 
 void TFrmMain::connectStores()
 {
-    WebsiteStore &websites = m_workspace->websites();
+    WebsiteStore &websites = workspace().websites();
     LtSubmitUrl->setModel(websites.names());
     LtSubmitUrl->setSelectionModel(websites.selection());
     connect(&websites, &WebsiteStore::currentWebsiteChanged, this, [this] {
-        const TMyURL &site = m_workspace->websites().currentWebsite();
+        const TMyURL &site = workspace().websites().currentWebsite();
         EdtUserName->setText(fromBytes(site.loginName));
         EdtPassword->setText(fromBytes(site.password));
         if (!site.url.empty())
@@ -190,13 +196,13 @@ void TFrmMain::connectStores()
     auto showFailure = [this](const std::string &message) { showHint(fromBytes(message)); };
     connect(&websites, &WebsiteStore::followFailed, this, showFailure);
 
-    ArticleStore &articles = m_workspace->articles();
+    ArticleStore &articles = workspace().articles();
     LbArticleName->setModel(articles.names());
     LbArticleName->setSelectionModel(articles.selection());
     articles.setSurface(PnlPostEditor);
     connect(&articles, &ArticleStore::followFailed, this, showFailure);
     connect(PnlPostEditor, &ContentEditor::saveRequested, this, [this] {
-        runStoreOperation([this] { m_workspace->articles().SaveTitleAndContent(); });
+        runStoreOperation([this] { workspace().articles().SaveTitleAndContent(); });
     });
 }
 
@@ -209,8 +215,8 @@ void TFrmMain::TimerFirstRunTimer()
     EditCurURL->setText(m_firstRunAddress);
     PageControl->navigateCurrent(m_firstRunAddress);
 
-    bool articleSelected = m_workspace->articles().currentIndex() >= 0;
-    bool websiteSelected = m_workspace->websites().currentIndex() >= 0;
+    bool articleSelected = workspace().articles().currentIndex() >= 0;
+    bool websiteSelected = workspace().websites().currentIndex() >= 0;
     CbWebsites->hide();
     CbViewArticleDetail->setVisible(articleSelected);
     if (articleSelected)
@@ -264,13 +270,28 @@ void TFrmMain::showHint(const QString &text)
 
 void TFrmMain::runStoreOperation(const std::function<void()> &operation)
 {
-    try {
-        operation();
-    } catch (const StoreError &error) {
-        showHint(fromBytes(error.what()));
-    } catch (...) {
-        // Any other failure ends the command; what it did before stands.
-    }
+    m_session->run(operation);
+}
+
+QString TFrmMain::articleTitle() const
+{
+    return PnlPostEditor->titleField()->text();
+}
+
+FormattedText TFrmMain::articleBody() const
+{
+    const QString markup = bodyMarkup(PnlPostEditor->currentContent());
+    return {markup, plainTextOfMarkup(markup)};
+}
+
+QString TFrmMain::siteArticleId() const
+{
+    return EdtSiteArtID->text();
+}
+
+bool TFrmMain::pasteReplacesContent(const QWidget *field) const
+{
+    return m_loginPanel && m_loginPanel->isOwnField(field);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -279,13 +300,13 @@ void TFrmMain::runStoreOperation(const std::function<void()> &operation)
 void TFrmMain::saveEditorNow()
 {
     runStoreOperation([this] { m_loginPanel->storeEdits(); });
-    runStoreOperation([this] { m_workspace->articles().saveTitleAndContentIfChanged(); });
+    runStoreOperation([this] { workspace().articles().saveTitleAndContentIfChanged(); });
 }
 
 void TFrmMain::reloadCurrentEntries()
 {
-    runStoreOperation([this] { m_workspace->articles().reloadSelectedArticle(); });
-    runStoreOperation([this] { m_workspace->websites().reloadCurrentWebsite(); });
+    runStoreOperation([this] { workspace().articles().reloadSelectedArticle(); });
+    runStoreOperation([this] { workspace().websites().reloadCurrentWebsite(); });
 }
 
 // The lists' current entries follow their current rows by themselves (the stores watch the
@@ -295,7 +316,7 @@ void TFrmMain::LtSubmitUrlClick()
 {
     runStoreOperation([this] {
         m_loginPanel->storeEdits();
-        WebsiteStore &websites = m_workspace->websites();
+        WebsiteStore &websites = workspace().websites();
         int index = websites.currentIndex();
         if (index >= 0 && index == websites.shownIndex())
             websites.reloadCurrentWebsite();
@@ -309,7 +330,7 @@ void TFrmMain::LtSubmitUrlClick()
 void TFrmMain::LbArticleNameClick()
 {
     runStoreOperation([this] {
-        ArticleStore &articles = m_workspace->articles();
+        ArticleStore &articles = workspace().articles();
         // Whatever was typed was stored when the focus left the editor for the list.
         if (articles.count() > 0 && articles.currentIndex() < 0)
             articles.SelectArticle(0);
@@ -447,7 +468,7 @@ void TFrmMain::CbWebsitesClick()
     bool checked = CbWebsites->isChecked();
     PnlLeftC->setVisible(checked);
     CbEditURLClick();
-    runStoreOperation([this, checked] { storeWebsiteListShown(m_workspace->settings(), checked); });
+    runStoreOperation([this, checked] { storeWebsiteListShown(workspace().settings(), checked); });
     ShowSiteList1->setChecked(checked);
 }
 
@@ -460,7 +481,7 @@ void TFrmMain::CbHideCharClick()
 {
     bool checked = CbHideChar->isChecked();
     EdtPassword->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
-    runStoreOperation([this, checked] { storePasswordHidden(m_workspace->settings(), checked); });
+    runStoreOperation([this, checked] { storePasswordHidden(workspace().settings(), checked); });
 }
 
 void TFrmMain::CbViewArticleDetailClick()
@@ -583,17 +604,17 @@ TFrmAbout *TFrmMain::aboutBox()
 SubmissionsWindow *TFrmMain::submissionsWindow()
 {
     if (!m_submissions) {
-        m_submissions = new SubmissionsWindow(*m_workspace, this);
+        m_submissions = new SubmissionsWindow(workspace(), this);
         m_submissions->shownAddress = [this] {
             TWebbrowser *browser = currentBrowser();
             return browser ? browser->locationUrl() : EditCurURL->text();
         };
         // A double click opens the website (or article) as choosing it in its list does.
         connect(m_submissions, &SubmissionsWindow::websiteChosen, this, [this](int position) {
-            chooseListRow(LtSubmitUrl, m_workspace->websites().selection(), position);
+            chooseListRow(LtSubmitUrl, workspace().websites().selection(), position);
         });
         connect(m_submissions, &SubmissionsWindow::articleChosen, this, [this](int position) {
-            chooseListRow(LbArticleName, m_workspace->articles().selection(), position);
+            chooseListRow(LbArticleName, workspace().articles().selection(), position);
         });
     }
     return m_submissions;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditedFields.h"
 #include "WindowSettings.h"
 
 #include <QMainWindow>
@@ -30,7 +31,7 @@ class FormFillCommands;
 class BrowserTabs;
 class KeyRouter;
 class LoginPanel;
-class PasteCommands;
+class Session;
 class SubmissionsWindow;
 class ContentEditor;
 class TFrmAbout;
@@ -42,7 +43,7 @@ class ListSelection;
 // The main window: the Website List and Article List on the left, the address bar and the
 // login panel over the browser tabs, the article panel under them. Its handlers call plain
 // operations of the stores and of the browser tabs.
-class TFrmMain : public QMainWindow {
+class TFrmMain : public QMainWindow, private EditedFields {
     Q_OBJECT
 
 public:
@@ -51,7 +52,8 @@ public:
     explicit TFrmMain(const QString &dataFolder = {}, QWidget *parent = nullptr);
     ~TFrmMain() override;
 
-    Workspace &workspace() { return *m_workspace; }
+    Session &session() { return *m_session; }
+    Workspace &workspace();
     BrowserTabs *browserTabs() const { return PageControl; }
     TWebbrowser *currentBrowser() const;
     ContentEditor *contentEditor() const { return PnlPostEditor; }
@@ -147,6 +149,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString articleTitle() const override;
+    FormattedText articleBody() const override;
+    QString siteArticleId() const override;
+    bool pasteReplacesContent(const QWidget *field) const override;
+
     void FormCreate();
     void buildInterface();
     QWidget *buildLeftColumn();
@@ -227,13 +234,12 @@ public:
     QTimer *TimerFirstRun = nullptr;
 
 private:
+    std::unique_ptr<Session> m_session;
     QString m_dataFolder;
-    std::unique_ptr<Workspace> m_workspace;
     TFrmAbout *m_about = nullptr;
     SubmissionsWindow *m_submissions = nullptr;
     QString m_dataFolderNote; // why the data folder is not the one beside the program
     ArticleEditing *m_articleEditing = nullptr;
-    std::unique_ptr<PasteCommands> m_pasteCommands;
     FormFillCommands *m_formFill = nullptr;
     KeyRouter *m_keyRouter = nullptr;
     LoginPanel *m_loginPanel = nullptr;

@@ -5,7 +5,7 @@
 #include "Addresses.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
-#include "FileTransaction.h"
+#include "Session.h"
 #include "SettingsFile.h"
 #include "TWebbrowser.h"
 #include "WindowSettings.h"
@@ -53,13 +53,13 @@ void TFrmMain::applyPanelSizes()
 void TFrmMain::LoadWorkspace()
 {
     runStoreOperation([this] {
-        m_workspace->loadNames();
+        workspace().loadNames();
         const WindowSettings saved =
-            readWindowSettings(m_workspace->settings(), addresses::startPage);
+            readWindowSettings(workspace().settings(), addresses::startPage);
 
         // The website first: its page starts loading in the first tab while the rest of
         // the window is made.
-        WebsiteStore &websites = m_workspace->websites();
+        WebsiteStore &websites = workspace().websites();
         // An index with no entry leaves the list without a current entry; selecting then
         // takes the first website.
         websites.selection()->setCurrentIndex(websites.names()->index(saved.websiteRow),
@@ -67,7 +67,7 @@ void TFrmMain::LoadWorkspace()
         setCheckedAndRun(CbHideChar, saved.passwordHidden, &TFrmMain::CbHideCharClick);
         websites.SelectWebsite(websites.currentIndex());
 
-        m_workspace->articles().SelectArticle(saved.articleRow);
+        workspace().articles().SelectArticle(saved.articleRow);
 
         PnlPostEditor->setSelectedPage(saved.articlePage);
         m_articleEditTabInd2 = saved.articleDialogPage;
@@ -93,8 +93,8 @@ void TFrmMain::LoadWorkspace()
 void TFrmMain::SaveSettings()
 {
     WindowSettings window;
-    window.articleRow = m_workspace->articles().currentIndex();
-    window.websiteRow = m_workspace->websites().currentIndex();
+    window.articleRow = workspace().articles().currentIndex();
+    window.websiteRow = workspace().websites().currentIndex();
     window.articlePage = PnlPostEditor->selectedPage();
     window.articleDialogPage = m_articleEditTabInd2;
     window.addressRowShown = CbEditURL->isChecked();
@@ -107,13 +107,7 @@ void TFrmMain::SaveSettings()
     window.scriptErrorsShown = CbShowScriptError->isChecked();
     window.projectName = toBytes(EdtAppTitle->text());
 
-    // The article's title (a key of the settings) and its content file go together.
-    FileTransaction transaction(m_workspace->dataFolder());
-    SettingsFile::Batch batch(m_workspace->settings());
-    writeWindowSettings(m_workspace->settings(), window);
-    m_workspace->articles().saveTitleAndContentIfChanged();
-    batch.commit();
-    transaction.commit();
+    m_session->saveAtClose(window);
 }
 
 } // namespace quorvel

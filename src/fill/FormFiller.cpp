@@ -3,6 +3,7 @@
 #include "FieldScripts.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -90,20 +91,21 @@ void FormFiller::prepare(int attempt)
         QString state = result.toString();
         const Target &current = m_targets[m_next];
         if (state == "ready") {
-            // Out of the engine's callback before the paste lets events run.
-            QTimer::singleShot(0, this, [this] {
-                if (!m_running || m_next >= m_targets.size())
+            // The next field is focused only once this paste has landed.
+            QPointer<FormFiller> self(this);
+            auto landed = [self] {
+                if (!self || !self->m_running)
                     return;
-                const Target &pasted = m_targets[m_next];
-                if (m_view && m_view->isAncestorOf(QApplication::focusWidget())) {
-                    m_paste(pasted.value);
-                    m_outcome.filled << pasted.label;
-                } else {
-                    m_outcome.notFound << pasted.label;
-                }
-                ++m_next;
-                next();
-            });
+                ++self->m_next;
+                self->next();
+            };
+            if (m_view && m_view->isAncestorOf(QApplication::focusWidget())) {
+                m_outcome.filled << current.label;
+                m_paste(current.value, landed);
+            } else {
+                m_outcome.notFound << current.label;
+                landed();
+            }
             return;
         }
         if (state != "missing" && attempt < focusAttempts) {

@@ -33,8 +33,8 @@ public:
         QStringList filled;   // labels, in the order filled
         QStringList notFound; // labels of fields the page does not have (any more)
     };
-    // Pastes a value into whatever has the keyboard focus; returns once it has landed.
-    using Paste = std::function<void(const FillValue &)>;
+    // Pastes a value into whatever has the keyboard focus and calls landed once it has.
+    using Paste = std::function<void(const FillValue &, std::function<void()> landed)>;
 
     explicit FormFiller(Paste paste, QObject *parent = nullptr);
 

@@ -7,8 +7,10 @@
 #include "JavaScriptRunner.h"
 #include "KeyRouter.h"
 #include "ListCommands.h"
+#include "PasteCommands.h"
 #include "Scrambler.h"
 #include "SecretClipboard.h"
+#include "Session.h"
 #include "SettingsFile.h"
 #include "ShortcutKeys.h"
 #include "SubmissionLog.h"
@@ -76,6 +78,7 @@ class PasteTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void shortcutTable_data();
     void shortcutTable();
     void valuesLandInEveryKindOfPageField_data();
@@ -142,6 +145,13 @@ void PasteTest::initTestCase()
                                  .toString()
                                  .contains("Bold"),
                              30000);
+}
+
+// A paste lands in its own time; the next test starts once it has.
+void PasteTest::cleanup()
+{
+    if (m_window)
+        QTRY_VERIFY(!m_window->session().paste().isBusy());
 }
 
 void PasteTest::cleanupTestCase()
@@ -278,7 +288,8 @@ void PasteTest::passwordIsMarkedSecretOnTheClipboard()
     QCOMPARE(data->text(), QString(" pass word"));
     QCOMPARE(data->data("x-kde-passwordManagerHint"), QByteArray("secret"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
-    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat("x-kde-passwordManagerHint"));
+    // The login name replaces it once the password has landed.
+    QTRY_VERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat("x-kde-passwordManagerHint"));
 }
 
 void PasteTest::bodyIsPastedFormattedFromEitherPage()
@@ -303,6 +314,8 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
     QTRY_VERIFY(address->hasFocus());
     const QString shownAddress = address->text();
     QTest::keyClick(address, Qt::Key_F2, Qt::ControlModifier);
+    QTRY_COMPARE(address->text(), shownAddress + "Bold body");
+    QTRY_VERIFY(!m_window->session().paste().isBusy());
     QCOMPARE(log.record(0, 0), std::nullopt);
     address->setText(shownAddress);
 
@@ -314,6 +327,7 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     pasteBodyIntoEmptiedRichField();
+    QTRY_VERIFY(!m_window->session().paste().isBusy());
     // Read back from the file, as the next start of the program would.
     SettingsFile stored(workspace.settings().path());
     std::optional<Submission> record = SubmissionLog(stored, workspace.dataFolder()).record(0, 0);

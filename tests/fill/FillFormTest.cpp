@@ -9,8 +9,10 @@
 #include "FormFillCommands.h"
 #include "JavaScriptRunner.h"
 #include "ListCommands.h"
+#include "PasteCommands.h"
 #include "RememberedFieldsView.h"
 #include "Scrambler.h"
+#include "Session.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
 #include "TFrmURLEdit.h"
@@ -177,6 +179,7 @@ void FillFormTest::paste(const QString &focusScript, Qt::Key key, Qt::KeyboardMo
     focusPageField(focusScript);
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     QTRY_COMPARE_WITH_TIMEOUT(remembered.count(), 1, 10000);
+    QTRY_VERIFY(!m_window->session().paste().isBusy());
     QCOMPARE(static_cast<int>(recordsOf(m_window->workspace().websites().currentIndex()).size()),
              before + 1);
 }
@@ -249,6 +252,7 @@ void FillFormTest::pastesTeachTheFormsAndF4FillsThemAfterAReload()
         focusPageField("document.getElementById('username').focus()");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ControlModifier);
         QTRY_COMPARE(remembered.count(), 1);
+        QTRY_VERIFY(!m_window->session().paste().isBusy());
         QCOMPARE(recordsOf(1).size(), size_t(2));
         QCOMPARE(recordsOf(1).front().value, FillValue{FillValue::Kind::Title});
         focusPageField("document.getElementById('username').focus()");

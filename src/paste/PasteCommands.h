@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FillValue.h"
+#include "PasteSequence.h"
+#include "SecretClipboard.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace quorvel {
+
+class PasteSource;
+
+// Pastes the program's values into whatever has the keyboard focus: the login name and
+// password of the selected website, the title, body and clauses of the selected article, the
+// site article ID. The password goes through the secret clipboard, marked so that clipboard
+// histories skip it and taken off again; the body goes formatted.
+class PasteCommands : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PasteCommands(PasteSource &source, QObject *parent = nullptr);
+
+    // Pastes the value; done runs once it has landed. A paste asked for while another one
+    // runs waits for its turn. An empty body pastes nothing (the clipboard keeps what it
+    // holds) and runs done at once.
+    void paste(const FillValue &value, std::function<void()> done = {});
+
+    bool isBusy() const { return m_sequence.isBusy(); }
+    SecretClipboard &secretClipboard() { return m_secretClipboard; }
+
+signals:
+    // The body was pasted into the widget, which had the focus.
+    void bodyPasted(QWidget *target);
+    // Every paste asked for has landed.
+    void idle();
+
+private:
+    // Puts the value on the clipboard when its turn comes; false when there is nothing to
+    // paste.
+    void putOnClipboard(const FillValue &value);
+
+    PasteSource &m_source;
+    SecretClipboard m_secretClipboard;
+    PasteSequence m_sequence;
+};
+
+} // namespace quorvel

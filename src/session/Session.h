@@ -1,0 +1,73 @@
+#pragma once
+
+#include "PasteSource.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quorvel {
+
+class EditedFields;
+class PasteCommands;
+class Workspace;
+struct WindowSettings;
+
+// The program's data and commands, apart from any window: the data folder with its lists and
+// settings, the submission log, and the paste commands with their secret clipboard. Windows
+// show what it holds and call its operations; it reports through signals.
+class Session : public QObject, private PasteSource {
+    Q_OBJECT
+
+public:
+    // Opens the data folder, made (readable by its owner only) when missing. A commit that a
+    // crash interrupted is carried out before anything is read.
+    explicit Session(const QString &dataFolder, QObject *parent = nullptr);
+    ~Session() override;
+
+    // The folder, ending with a separator.
+    const QString &dataFolder() const { return m_dataFolder; }
+    // False when the folder could neither be made nor used: nothing will be kept.
+    bool folderUsable() const { return m_folderUsable; }
+    Workspace &workspace() { return *m_workspace; }
+    PasteCommands &paste() { return *m_paste; }
+
+    // The fields the window holds; until set, they paste nothing.
+    void setEditedFields(const EditedFields *fields) { m_fields = fields; }
+
+    // Runs a store operation. A write that fails is reported through storeFailed; any other
+    // failure just ends the operation. True when it ran to its end.
+    bool run(const std::function<void()> &operation);
+
+    // The selected article's body went into a page of the website shown, at the address: the
+    // submission log notes it as pasted.
+    void recordBodyPaste(const std::string &pageAddress);
+
+    // What the program stores when it ends: the window's settings, and the article's title
+    // and content, together. Throws StoreError when they cannot be written.
+    void saveAtClose(const WindowSettings &window);
+
+    // Reads the data folder again after its files were replaced (an import): the settings
+    // anew, no current website or article.
+    void reload();
+
+signals:
+    void storeFailed(const QString &message);
+    void submissionLogChanged();
+
+private:
+    QString textOf(const FillValue &value) const override;
+    FormattedText body() const override;
+    bool pasteReplacesContent(const QWidget *field) const override;
+
+    QString m_dataFolder;
+    bool m_folderUsable = false;
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<PasteCommands> m_paste;
+    const EditedFields *m_fields = nullptr;
+};
+
+} // namespace quorvel
