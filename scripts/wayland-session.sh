@@ -3,6 +3,7 @@
 # headless with a virtual keyboard, runs the compositor paste tests under it, then under
 # weston nested in sway (weston keeps a copy of every selection its owner releases).
 # Usage: wayland-session.sh BUILD_FOLDER. Says so and succeeds when sway cannot start here.
+# QUORVEL_WAYLAND_COMPOSITORS=sway leaves weston out.
 set -euo pipefail
 build="$1"
 tests="$build/tests/app/compositor_paste_tests"
@@ -68,6 +69,10 @@ start_keyboard() {
 
 start_keyboard
 run_tests sway WAYLAND_DISPLAY="$sway_display"
+case " ${QUORVEL_WAYLAND_COMPOSITORS:-sway weston} " in
+*" weston "*) ;;
+*) exit 0 ;;
+esac
 
 # weston's nested backend starts only on a seat without a keyboard yet: it gets one after.
 kill "$keyboard"
