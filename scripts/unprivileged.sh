@@ -14,8 +14,10 @@ mkdir -m 0700 "$home/runtime"
 chown -R nobody:nogroup "$home"
 chmod 0700 "$home"
 
-if ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$1"; then
-    echo "SKIPPED: $1 cannot be reached as nobody here (a folder on its way is closed to others)"
+program="$(realpath "$1")"
+shift
+if ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program"; then
+    echo "SKIPPED: $program cannot be reached as nobody here (a folder on its way is closed to others)"
     exit 0
 fi
 
@@ -23,5 +25,5 @@ status=0
 cd "$home"
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u DISPLAY -u WAYLAND_DISPLAY \
     HOME="$home" USER=nobody LOGNAME=nobody XDG_RUNTIME_DIR="$home/runtime" \
-    setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@" || status=$?
+    setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$program" "$@" || status=$?
 exit "$status"

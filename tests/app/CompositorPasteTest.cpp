@@ -106,7 +106,9 @@ void CompositorPasteTest::initTestCase()
     m_window = std::make_unique<TFrmMain>(QString::fromStdString(folder));
     m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get(), 30000));
+    // The compositor gives the keyboard to a new window by itself; clients cannot ask for it.
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 10000);
     m_browser = m_window->browserTabs()->firstBrowser();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->TimerFirstRun->isActive(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), QString("Submission form"), 60000);
