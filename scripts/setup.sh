@@ -13,6 +13,7 @@ packages=(
     libqt6svg6 xvfb xauth xdg-utils openssl
     hunspell-en-us libhunspell-dev
     clang libclang-rt-14-dev
+    qt6-wayland sway weston wtype wl-clipboard
     "$@"
 )
 

@@ -8,6 +8,7 @@
 #include "KeyRouter.h"
 #include "ListCommands.h"
 #include "PasteCommands.h"
+#include "PasteFolder.h"
 #include "Scrambler.h"
 #include "SecretClipboard.h"
 #include "Session.h"
@@ -48,11 +49,6 @@ public:
 public slots:
     void open(const QUrl &) { ++opened; }
 };
-
-QString formUrl()
-{
-    return QUrl::fromLocalFile(QString(QUORVEL_FIXTURES) + "/form.html").toString();
-}
 
 // In the page's own world; the content editor's surface runs only the program's scripts.
 QVariant evaluate(TWebbrowser *browser, const QString &script,
@@ -112,22 +108,8 @@ private:
 
 void PasteTest::initTestCase()
 {
-    std::string folder = m_dir.path().toStdString() + "/Config/";
-    QDir().mkpath(QString::fromStdString(folder));
-    SettingsFile settings(folder + "defualt.ini");
-    settings.writeString("0", "url", formUrl().toStdString());
-    settings.writeString("0", "User", "ann.writer");
-    settings.writeString("0", "JMPassword", ScrambleText(" pass word"));
-    settings.writeString("defualt", "EditCurURL", formUrl().toStdString());
-    settings.writeString("defualt", "ArticleTitle0.txt", "My Title");
-    settings.writeBool("defualt", "CbEditURL", true);
-    for (int i = 1; i <= 15; ++i)
-        settings.writeString("software0", "ShowClause" + std::to_string(i),
-                             "clause " + std::to_string(i));
-    SaveListToFile({"<p><b>Bold</b> body</p>"}, folder + "html0.txt");
-    SaveListToFile({"first line", "second line"}, folder + "Content0_2.txt");
-    SaveListToFile({"Site"}, folder + "SDUrl.txt");
-    SaveListToFile({"Article"}, folder + "articles.txt");
+    const std::string folder = m_dir.path().toStdString() + "/Config/";
+    writePasteFolder(folder);
 
     m_window = std::make_unique<TFrmMain>(QString::fromStdString(folder));
     m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
@@ -333,7 +315,7 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
     std::optional<Submission> record = SubmissionLog(stored, workspace.dataFolder()).record(0, 0);
     QVERIFY(record);
     QCOMPARE(record->state, SubmissionState::Pasted);
-    QCOMPARE(QString::fromStdString(record->pageAddress), formUrl());
+    QCOMPARE(QString::fromStdString(record->pageAddress), pasteFormUrl());
     QVERIFY(record->when >= before && record->when <= QDateTime::currentDateTime().addSecs(1));
     QTRY_COMPARE(view->LblSummary->text(), QString("1 of 1 sites: 1 pasted"));
     view->close();
