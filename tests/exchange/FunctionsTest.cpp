@@ -96,7 +96,9 @@ TEST_F(FlatCopy, copiesTopLevelFilesOnlyAndOverwrites)
               QFileInfo(m_source.file("defualt.ini")).lastModified());
 
     // A read-only file from an earlier copy is replaced too.
+    ::chmod(m_source.file("readonly.txt").toLocal8Bit(), 0644);
     m_source.write("readonly.txt", "read only, newer");
+    ::chmod(m_source.file("readonly.txt").toLocal8Bit(), 0444);
     EXPECT_EQ(copy(m_source.path(), m_destination.path()).failed, 0);
     EXPECT_EQ(m_destination.read("readonly.txt"), "read only, newer");
 }
