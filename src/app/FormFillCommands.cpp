@@ -5,6 +5,7 @@
 #include "FieldGuess.h"
 #include "FieldScripts.h"
 #include "InterfaceTexts.h"
+#include "ObjectName.h"
 #include "PasteCommands.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
@@ -12,10 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBoxLayout>
-#include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QWebEngineScript>
 
 namespace quorvel {
@@ -29,20 +27,6 @@ bool showsAPage(const TWebbrowser *browser)
     return browser && !browser->url().isEmpty() && browser->url() != QUrl("about:blank");
 }
 
-// The row, nested at any depth in the layout, that holds the widget.
-QBoxLayout *rowHolding(QLayout *layout, QWidget *widget)
-{
-    if (!layout)
-        return nullptr;
-    if (auto *row = qobject_cast<QBoxLayout *>(layout); row && row->indexOf(widget) >= 0)
-        return row;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QBoxLayout *found = rowHolding(layout->itemAt(i)->layout(), widget))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 FormFillCommands::FormFillCommands(TFrmMain &window, PasteCommands &paste)
@@ -51,33 +35,18 @@ FormFillCommands::FormFillCommands(TFrmMain &window, PasteCommands &paste)
           m_paste.paste(value, std::move(landed));
       })
 {
-    buildControls();
+    buildAction();
     connect(&m_filler, &FormFiller::finished, this, &FormFillCommands::reportFill);
 }
 
-void FormFillCommands::buildControls()
+void FormFillCommands::buildAction()
 {
-    BtnFillForm = new QPushButton(texts::fillForm);
-    BtnFillForm->setObjectName("BtnFillForm");
-    BtnFillForm->setToolTip(texts::fillFormHint);
-    // A click leaves the keyboard in the page, where the fill goes.
-    BtnFillForm->setFocusPolicy(Qt::NoFocus);
-    connect(BtnFillForm, &QPushButton::clicked, this, &FormFillCommands::BtnFillFormClick);
-    QWidget *beside = m_window.BtnSaveAsNewWebsite;
-    if (QBoxLayout *row = rowHolding(beside->parentWidget()->layout(), beside))
-        row->insertWidget(row->indexOf(beside) + 1, BtnFillForm);
-    else if (QLayout *layout = beside->parentWidget()->layout())
-        layout->addWidget(BtnFillForm);
-
-    MnFillForm = new QAction(texts::fillForm, m_window.MnFile);
-    MnFillForm->setObjectName("MnFillForm");
+    m_fillFormAction = named(new QAction(texts::fillForm, this), "MnFillForm");
+    m_fillFormAction->setToolTip(texts::fillFormHint);
     // Shown in the menu; the key router runs the key itself, also while a page has the focus.
-    MnFillForm->setShortcut(QKeySequence(Qt::Key_F4));
-    MnFillForm->setShortcutContext(Qt::WidgetShortcut);
-    connect(MnFillForm, &QAction::triggered, this, &FormFillCommands::BtnFillFormClick);
-    QAction *before = m_window.MnDataExport;
-    m_window.MnFile->insertAction(before, MnFillForm);
-    m_window.MnFile->insertSeparator(before);
+    m_fillFormAction->setShortcut(QKeySequence(Qt::Key_F4));
+    m_fillFormAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_fillFormAction, &QAction::triggered, this, &FormFillCommands::BtnFillFormClick);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <QObject>
 
 class QAction;
-class QPushButton;
 class QWidget;
 
 namespace quorvel {
@@ -39,8 +38,8 @@ public:
     void BtnFillFormClick();
     bool isFilling() const { return m_filler.isRunning(); }
 
-    QPushButton *BtnFillForm = nullptr;
-    QAction *MnFillForm = nullptr;
+    // "Fill form" with F4 shown, for the window's File menu and its button.
+    QAction *fillFormAction() const { return m_fillFormAction; }
 
 signals:
     // A paste went into a page field and that field is now remembered.
@@ -49,7 +48,7 @@ signals:
     void fillFinished(const QString &hint);
 
 private:
-    void buildControls();
+    void buildAction();
     // Runs the paste command of the value and remembers the page field it goes into.
     void pasteAndRemember(const FillValue &value);
     void remember(const FillValue &value, QWidget *target);
@@ -59,6 +58,7 @@ private:
     TFrmMain &m_window;
     PasteCommands &m_paste;
     FormFiller m_filler;
+    QAction *m_fillFormAction = nullptr;
     bool m_guessing = false;
 };
 

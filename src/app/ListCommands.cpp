@@ -2,7 +2,6 @@
 #include "LocalText.h"
 
 #include "ArticleEditing.h"
-#include "FlowRowLayout.h"
 #include "FormFieldStore.h"
 #include "InterfaceTexts.h"
 #include "ObjectName.h"
@@ -18,34 +17,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace quorvel {
-
-namespace {
-
-// A row of buttons placed in a layout just after the given widget; where it is narrow the
-// buttons wrap onto more lines.
-QLayout *rowAfter(QWidget *widget)
-{
-    auto *layout = qobject_cast<QBoxLayout *>(widget->parentWidget()->layout());
-    auto *row = new FlowRowLayout;
-    row->setSpacing(2);
-    layout->insertLayout(layout->indexOf(widget) + 1, row);
-    return row;
-}
-
-} // namespace
 
 ListCommands::ListCommands(TFrmMain &window) : QObject(&window), m_window(window)
 {
     showMessage = [this](const QString &text) {
         QMessageBox::information(&m_window, m_window.applicationTitle(), text);
     };
-    buildButtons();
-    buildMenus();
+    buildActions();
 
     for (QListView *list : {m_window.LtSubmitUrl, m_window.LbArticleName})
         list->installEventFilter(this);
@@ -59,91 +40,34 @@ ListCommands::ListCommands(TFrmMain &window) : QObject(&window), m_window(window
     forgetRemovals(workspace.articles().names(), false);
 }
 
-void ListCommands::buildButtons()
+void ListCommands::buildActions()
 {
-    auto button = [this](QLayout *row, const char *caption, const char *name,
-                         void (ListCommands::*command)()) {
-        auto *b = named(new QPushButton(caption), name);
-        connect(b, &QPushButton::clicked, this, command);
-        row->addWidget(b);
-        return b;
-    };
-    QLayout *websiteRow = rowAfter(m_window.LtSubmitUrl);
-    BtnAddURL = button(websiteRow, texts::addWebsite, "BtnAddURL", &ListCommands::BtnAddURLClick);
-    BtnUpdateURL =
-        button(websiteRow, texts::updateWebsite, "BtnUpdateURL", &ListCommands::BtnUpdateURLClick);
-    BtnDeleteURL =
-        button(websiteRow, texts::removeWebsite, "BtnDeleteURL", &ListCommands::BtnDeleteURLClick);
-
-    // The same three beside the login name and password of the selected website.
-    QLayout *detailRow = rowAfter(m_window.EdtSiteArtID);
-    BtnAddUrlBtn =
-        button(detailRow, texts::addWebsite, "BtnAddUrlBtn", &ListCommands::BtnAddURLClick);
-    BtnUpdateASite =
-        button(detailRow, texts::updateWebsite, "BtnUpdateASite", &ListCommands::BtnUpdateURLClick);
-    BtnDeleteASite =
-        button(detailRow, texts::removeWebsite, "BtnDeleteASite", &ListCommands::BtnDeleteURLClick);
-
-    QLayout *articleRow = rowAfter(m_window.LbArticleName);
-    BtnAddArticle2 =
-        button(articleRow, texts::addArticle, "BtnAddArticle2", &ListCommands::BtnAddArticleClick);
-    BtnUpdateArticleCont = button(articleRow, texts::updatePost, "BtnUpdateArticleCont",
-                                  &ListCommands::BtnUpdateArticleClick);
-    BtnDeleteArticleCont = button(articleRow, texts::removeArticle, "BtnDeleteArticleCont",
-                                  &ListCommands::BtnDeleteArticleClick);
-}
-
-void ListCommands::buildMenus()
-{
-    QMenu *file = m_window.MnFile;
-    QAction *before = file->actions().value(0);
-    auto item = [this, file, before](const char *caption, const char *name,
-                                     void (ListCommands::*command)()) {
-        auto *action = named(new QAction(caption, file), name);
-        connect(action, &QAction::triggered, this, command);
-        file->insertAction(before, action);
+    auto command = [this](const char *caption, const char *name, void (ListCommands::*run)()) {
+        auto *action = named(new QAction(caption, this), name);
+        connect(action, &QAction::triggered, this, run);
         return action;
     };
-    N1 = item(texts::addWebsiteMenu, "N1", &ListCommands::BtnAddURLClick);
-    UpdateWebsite1 = item(texts::updateWebsite, "UpdateWebsite1", &ListCommands::BtnUpdateURLClick);
-    DeleteWebsite1 = item(texts::removeWebsite, "DeleteWebsite1", &ListCommands::BtnDeleteURLClick);
-    file->insertSeparator(before);
-    NewPost1 = item(texts::addPost, "NewPost1", &ListCommands::BtnAddArticleClick);
-    Update1 = item(texts::updatePost, "Update1", &ListCommands::BtnUpdateArticleClick);
-    DeletePost1 = item(texts::removeArticle, "DeletePost1", &ListCommands::BtnDeleteArticleClick);
-    file->insertSeparator(before);
+    m_actions.addWebsite = command(texts::addWebsiteMenu, "N1", &ListCommands::BtnAddURLClick);
+    m_actions.updateWebsite =
+        command(texts::updateWebsite, "UpdateWebsite1", &ListCommands::BtnUpdateURLClick);
+    m_actions.removeWebsite =
+        command(texts::removeWebsite, "DeleteWebsite1", &ListCommands::BtnDeleteURLClick);
+    m_actions.addArticle = command(texts::addPost, "NewPost1", &ListCommands::BtnAddArticleClick);
+    m_actions.updateArticle =
+        command(texts::updatePost, "Update1", &ListCommands::BtnUpdateArticleClick);
+    m_actions.removeArticle =
+        command(texts::removeArticle, "DeletePost1", &ListCommands::BtnDeleteArticleClick);
 
-    auto undo = [this](QListView *list, const char *name, void (ListCommands::*command)()) {
-        auto *action = named(new QAction(texts::undoRemove, list), name);
+    auto undo = [&](const char *name, void (ListCommands::*run)()) {
+        QAction *action = command(texts::undoRemove, name, run);
         // Shown in the menu; the key itself is taken in the list (see eventFilter).
         action->setShortcut(QKeySequence::Undo);
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setEnabled(false);
-        connect(action, &QAction::triggered, this, command);
         return action;
     };
-    UndoRemoveWebsite =
-        undo(m_window.LtSubmitUrl, "UndoRemoveWebsite", &ListCommands::undoWebsiteRemoval);
-    UndoRemoveArticle =
-        undo(m_window.LbArticleName, "UndoRemoveArticle", &ListCommands::undoArticleRemoval);
-    WebsiteListMenu = buildListMenu(m_window.LtSubmitUrl, "WebsiteListMenu", UndoRemoveWebsite,
-                                    {N1, UpdateWebsite1, DeleteWebsite1});
-    ArticleListMenu = buildListMenu(m_window.LbArticleName, "ArticleListMenu", UndoRemoveArticle,
-                                    {NewPost1, Update1, DeletePost1});
-}
-
-QMenu *ListCommands::buildListMenu(QListView *list, const char *name, QAction *undo,
-                                   std::initializer_list<QAction *> commands)
-{
-    auto *menu = named(new QMenu(list), name);
-    for (QAction *command : commands)
-        menu->addAction(command);
-    menu->addSeparator();
-    menu->addAction(undo);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, menu,
-            [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
-    return menu;
+    m_actions.undoWebsiteRemoval = undo("UndoRemoveWebsite", &ListCommands::undoWebsiteRemoval);
+    m_actions.undoArticleRemoval = undo("UndoRemoveArticle", &ListCommands::undoArticleRemoval);
 }
 
 void ListCommands::forgetRemovals(QAbstractItemModel *names, bool websites)
@@ -152,10 +76,10 @@ void ListCommands::forgetRemovals(QAbstractItemModel *names, bool websites)
     auto forget = [this, websites] {
         if (websites) {
             m_removedWebsites.clear();
-            UndoRemoveWebsite->setEnabled(false);
+            m_actions.undoWebsiteRemoval->setEnabled(false);
         } else {
             m_removedArticle.reset();
-            UndoRemoveArticle->setEnabled(false);
+            m_actions.undoArticleRemoval->setEnabled(false);
         }
     };
     connect(names, &QAbstractItemModel::rowsInserted, this, forget);
@@ -239,7 +163,7 @@ void ListCommands::BtnDeleteURLClick()
             return;
         websites.RemoveSelectedWebsites();
         m_removedWebsites = std::move(removed);
-        UndoRemoveWebsite->setEnabled(true);
+        m_actions.undoWebsiteRemoval->setEnabled(true);
     });
 }
 
@@ -247,7 +171,7 @@ void ListCommands::undoWebsiteRemoval()
 {
     std::vector<StoredWebsite> removed = std::move(m_removedWebsites);
     m_removedWebsites.clear();
-    UndoRemoveWebsite->setEnabled(false);
+    m_actions.undoWebsiteRemoval->setEnabled(false);
     guarded([this, &removed] { m_window.workspace().websites().restoreWebsites(removed); });
 }
 
@@ -314,7 +238,7 @@ void ListCommands::BtnDeleteArticleClick()
             return;
         articles.RemoveSelectedArticles();
         m_removedArticle = std::move(removed);
-        UndoRemoveArticle->setEnabled(true);
+        m_actions.undoArticleRemoval->setEnabled(true);
     });
 }
 
@@ -322,7 +246,7 @@ void ListCommands::undoArticleRemoval()
 {
     std::optional<StoredArticle> removed = std::move(m_removedArticle);
     m_removedArticle.reset();
-    UndoRemoveArticle->setEnabled(false);
+    m_actions.undoArticleRemoval->setEnabled(false);
     if (removed)
         guarded([this, &removed] { m_window.workspace().articles().restoreArticle(*removed); });
 }
@@ -338,7 +262,7 @@ bool ListCommands::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (key->matches(QKeySequence::Undo)) {
-        QAction *undo = websites ? UndoRemoveWebsite : UndoRemoveArticle;
+        QAction *undo = websites ? m_actions.undoWebsiteRemoval : m_actions.undoArticleRemoval;
         if (undo->isEnabled())
             undo->trigger();
         return true;

@@ -11,8 +11,6 @@
 
 class QAction;
 class QListView;
-class QMenu;
-class QPushButton;
 
 namespace quorvel {
 
@@ -20,9 +18,9 @@ class TFrmMain;
 class TFrmURLEdit;
 
 // The commands of the Website List and the Article List: add, update and remove entries,
-// with their buttons, File menu items, double clicks and keys, "Add to Website list" for the
-// page shown, and the undo of the latest removal in each list (Ctrl+Z in the list, or
-// "Undo remove" in its menu) until that list changes again.
+// offered as actions for the window's buttons and menus, and run on double clicks and keys, "Add to
+// Website list" for the page shown, and the undo of the latest removal in each list (Ctrl+Z in the
+// list, or "Undo remove" in its menu) until that list changes again.
 class ListCommands : public QObject {
     Q_OBJECT
 
@@ -45,40 +43,32 @@ public:
     void undoWebsiteRemoval();
     void undoArticleRemoval();
 
-    QPushButton *BtnAddURL = nullptr;
-    QPushButton *BtnUpdateURL = nullptr;
-    QPushButton *BtnDeleteURL = nullptr;
-    QPushButton *BtnAddUrlBtn = nullptr;
-    QPushButton *BtnUpdateASite = nullptr;
-    QPushButton *BtnDeleteASite = nullptr;
-    QPushButton *BtnAddArticle2 = nullptr;
-    QPushButton *BtnUpdateArticleCont = nullptr;
-    QPushButton *BtnDeleteArticleCont = nullptr;
-    QAction *N1 = nullptr;
-    QAction *UpdateWebsite1 = nullptr;
-    QAction *DeleteWebsite1 = nullptr;
-    QAction *NewPost1 = nullptr;
-    QAction *Update1 = nullptr;
-    QAction *DeletePost1 = nullptr;
-    QAction *UndoRemoveWebsite = nullptr;
-    QAction *UndoRemoveArticle = nullptr;
-    QMenu *WebsiteListMenu = nullptr;
-    QMenu *ArticleListMenu = nullptr;
+    // The commands as the window places them in its File menu, its button rows and the
+    // lists' own menus.
+    struct Actions {
+        QAction *addWebsite = nullptr;
+        QAction *updateWebsite = nullptr;
+        QAction *removeWebsite = nullptr;
+        QAction *addArticle = nullptr;
+        QAction *updateArticle = nullptr;
+        QAction *removeArticle = nullptr;
+        QAction *undoWebsiteRemoval = nullptr;
+        QAction *undoArticleRemoval = nullptr;
+    };
+    const Actions &actions() const { return m_actions; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildButtons();
-    void buildMenus();
-    QMenu *buildListMenu(QListView *list, const char *name, QAction *undo,
-                         std::initializer_list<QAction *> commands);
+    void buildActions();
     void forgetRemovals(QAbstractItemModel *names, bool websites);
     void showLists();
     // Runs a command; a failed write is shown in the hint strip, anything else ends it.
     void guarded(const std::function<void()> &command);
 
     TFrmMain &m_window;
+    Actions m_actions;
     TFrmURLEdit *m_websiteEditor = nullptr;
     std::vector<StoredWebsite> m_removedWebsites;
     std::optional<StoredArticle> m_removedArticle;

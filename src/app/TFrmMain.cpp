@@ -125,6 +125,7 @@ void TFrmMain::FormCreate()
     });
     m_keyRouter = new KeyRouter(PageControl, m_formFill, this);
     m_loginPanel = new LoginPanel(*this);
+    placeCommands();
     try {
         PnlHint->clear();
         LoadWorkspace();

@@ -164,6 +164,8 @@ private:
     void connectBrowserTabs();
     void connectDataExchange();
     void connectStores();
+    // Places the actions of the list commands and the form memory in the menus and rows.
+    void placeCommands();
     void applyArticleBaseHeight(int height);
     void applyPanelSizes();
     // The row becomes the list's only selected one, as a click on it makes it.
@@ -188,6 +190,7 @@ public:
     QToolButton *ToolBtnStop = nullptr;
     QPushButton *BtnRun = nullptr;
     QPushButton *BtnSaveAsNewWebsite = nullptr;
+    QPushButton *BtnFillForm = nullptr;
     QPushButton *BtnTranslate = nullptr;
     QPushButton *BtnFullScreen = nullptr;
     QCheckBox *CbWebsites = nullptr;

@@ -6,7 +6,9 @@
 #include "ContentEditor.h"
 #include "CurrentRowClick.h"
 #include "FlowRowLayout.h"
+#include "FormFillCommands.h"
 #include "InterfaceTexts.h"
+#include "ListCommands.h"
 #include "ObjectName.h"
 #include "PasswordMask.h"
 #include "ShortcutCaption.h"
@@ -204,6 +206,11 @@ QWidget *TFrmMain::buildAddressPanel()
     BtnRun->setToolTip(texts::goHint);
     BtnSaveAsNewWebsite = pushButton("BtnSaveAsNewWebsite", texts::addToWebsiteList,
                                      &TFrmMain::BtnSaveAsNewWebsiteClick);
+    BtnFillForm = named(new QPushButton(texts::fillForm), "BtnFillForm");
+    BtnFillForm->setToolTip(texts::fillFormHint);
+    // A click leaves the keyboard in the page, where the fill goes.
+    BtnFillForm->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(BtnFillForm);
     BtnTranslate = pushButton("BtnTranslate", tr("Translate"), &TFrmMain::BtnTranslateClick);
     BtnTranslate->hide();
     BtnFullScreen = pushButton("BtnFullScreen", tr("Full Screen"), &TFrmMain::BtnFullScreenClick);
@@ -360,6 +367,79 @@ void TFrmMain::buildMenus()
     MnImport = addAction(WindowPopup, tr("&Import"), "MnImport", &TFrmMain::BtnIHImportClick);
     OpenApplicationPath1 = addAction(WindowPopup, tr("Open Application Path"),
                                      "OpenApplicationPath1", &TFrmMain::OpenApplicationPath1Click);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The commands of the lists and of the form memory, placed where the window shows them
+
+namespace {
+
+// A row of buttons just after the widget in its layout; where it is narrow they wrap.
+QLayout *rowAfter(QWidget *widget)
+{
+    auto *layout = qobject_cast<QBoxLayout *>(widget->parentWidget()->layout());
+    auto *row = new FlowRowLayout;
+    row->setSpacing(2);
+    layout->insertLayout(layout->indexOf(widget) + 1, row);
+    return row;
+}
+
+void addButton(QLayout *row, const QString &caption, const char *name, QAction *action)
+{
+    auto *button = named(new QPushButton(caption), name);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    row->addWidget(button);
+}
+
+// The list's own menu: its commands and the undo of its latest removal.
+void addListMenu(QListView *list, const char *name, const QList<QAction *> &commands, QAction *undo)
+{
+    auto *menu = named(new QMenu(list), name);
+    menu->addActions(commands);
+    menu->addSeparator();
+    menu->addAction(undo);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        list, &QWidget::customContextMenuRequested, menu,
+        [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+}
+
+} // namespace
+
+void TFrmMain::placeCommands()
+{
+    const ListCommands::Actions &lists = m_listCommands->actions();
+    const QList<QAction *> websiteCommands{lists.addWebsite, lists.updateWebsite,
+                                           lists.removeWebsite};
+    const QList<QAction *> articleCommands{lists.addArticle, lists.updateArticle,
+                                           lists.removeArticle};
+
+    QLayout *websiteRow = rowAfter(LtSubmitUrl);
+    addButton(websiteRow, texts::addWebsite, "BtnAddURL", lists.addWebsite);
+    addButton(websiteRow, texts::updateWebsite, "BtnUpdateURL", lists.updateWebsite);
+    addButton(websiteRow, texts::removeWebsite, "BtnDeleteURL", lists.removeWebsite);
+    // The same three beside the login name and password of the selected website.
+    QLayout *detailRow = rowAfter(EdtSiteArtID);
+    addButton(detailRow, texts::addWebsite, "BtnAddUrlBtn", lists.addWebsite);
+    addButton(detailRow, texts::updateWebsite, "BtnUpdateASite", lists.updateWebsite);
+    addButton(detailRow, texts::removeWebsite, "BtnDeleteASite", lists.removeWebsite);
+    QLayout *articleRow = rowAfter(LbArticleName);
+    addButton(articleRow, texts::addArticle, "BtnAddArticle2", lists.addArticle);
+    addButton(articleRow, texts::updatePost, "BtnUpdateArticleCont", lists.updateArticle);
+    addButton(articleRow, texts::removeArticle, "BtnDeleteArticleCont", lists.removeArticle);
+
+    QAction *first = MnFile->actions().value(0);
+    MnFile->insertActions(first, websiteCommands);
+    MnFile->insertSeparator(first);
+    MnFile->insertActions(first, articleCommands);
+    MnFile->insertSeparator(first);
+    QAction *fillForm = m_formFill->fillFormAction();
+    MnFile->insertAction(MnDataExport, fillForm);
+    MnFile->insertSeparator(MnDataExport);
+    connect(BtnFillForm, &QPushButton::clicked, fillForm, &QAction::trigger);
+
+    addListMenu(LtSubmitUrl, "WebsiteListMenu", websiteCommands, lists.undoWebsiteRemoval);
+    addListMenu(LbArticleName, "ArticleListMenu", articleCommands, lists.undoArticleRemoval);
 }
 
 } // namespace quorvel

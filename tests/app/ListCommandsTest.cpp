@@ -225,10 +225,11 @@ void ListCommandsTest::deleteRemovesThreeSelectedWebsitesAndCtrlZBringsThemBack(
     SettingsFile settings(folder.file("defualt.ini"));
     QCOMPARE(settings.readString("1", "User", ""), std::string("user3"));
     QCOMPARE(w->EdtUserName->text(), QString("user1")); // the one now in the first's place
-    QVERIFY(
-        w->listCommands().WebsiteListMenu->actions().contains(w->listCommands().UndoRemoveWebsite));
-    QCOMPARE(w->listCommands().UndoRemoveWebsite->text(), QString("Undo remove"));
-    QVERIFY(w->listCommands().UndoRemoveWebsite->isEnabled());
+    QVERIFY(w->findChild<QMenu *>("WebsiteListMenu")
+                ->actions()
+                .contains(w->listCommands().actions().undoWebsiteRemoval));
+    QCOMPARE(w->listCommands().actions().undoWebsiteRemoval->text(), QString("Undo remove"));
+    QVERIFY(w->listCommands().actions().undoWebsiteRemoval->isEnabled());
 
     QTest::keyClick(w->LtSubmitUrl, Qt::Key_Z, Qt::ControlModifier);
 
@@ -239,7 +240,7 @@ void ListCommandsTest::deleteRemovesThreeSelectedWebsitesAndCtrlZBringsThemBack(
     QCOMPARE(after, before);
     QCOMPARE(w.websites().currentIndex(), 0);
     QCOMPARE(w->EdtPassword->text(), QString("pass0"));
-    QVERIFY(!w->listCommands().UndoRemoveWebsite->isEnabled());
+    QVERIFY(!w->listCommands().actions().undoWebsiteRemoval->isEnabled());
 }
 
 void ListCommandsTest::cancelledAddAddsNothingAndDoesNotNavigate()
@@ -303,7 +304,7 @@ void ListCommandsTest::confirmedAddIsStoredAndOpened()
             e->EdtPassword->setText("secret");
             QTest::keyClick(e->EdtPassword, Qt::Key_Return);
         });
-    w->listCommands().N1->trigger();
+    w->listCommands().actions().addWebsite->trigger();
 
     QCOMPARE(loadLines(folder.file("SDUrl.txt")), (Lines{"site0", "site1", "Added"}));
     SettingsFile settings(folder.file("defualt.ini"));
@@ -322,7 +323,7 @@ void ListCommandsTest::doubleClickUpdatesTheClickedWebsite()
     folder.addWebsites(3);
     Window w(folder);
     w->listCommands().BtnDeleteURLClick(); // a removal to be made final by the update
-    QVERIFY(w->listCommands().UndoRemoveWebsite->isEnabled());
+    QVERIFY(w->listCommands().actions().undoWebsiteRemoval->isEnabled());
     QString shownName;
     whenShown(
         w.main.get(), [&] { return w.editor(); },
@@ -340,7 +341,7 @@ void ListCommandsTest::doubleClickUpdatesTheClickedWebsite()
     SettingsFile settings(folder.file("defualt.ini"));
     QCOMPARE(settings.readString("1", "User", ""), std::string("renamed user"));
     QCOMPARE(loadLines(folder.file("SDUrl.txt")), (Lines{"site1", "site2"}));
-    QVERIFY(!w->listCommands().UndoRemoveWebsite->isEnabled());
+    QVERIFY(!w->listCommands().actions().undoWebsiteRemoval->isEnabled());
 }
 
 void ListCommandsTest::addToWebsiteListTakesTheAddressShown()
@@ -384,8 +385,8 @@ void ListCommandsTest::removedArticleComesBackFromTheListMenu()
     QCOMPARE(loadLines(folder.file("articles.txt")), (Lines{"article0", "article2"}));
     QCOMPARE(w.articles().currentIndex(), 0);
     QCOMPARE(w->contentEditor()->titleField()->text(), QString("Title 0"));
-    QMenu *menu = w->listCommands().ArticleListMenu;
-    QAction *undo = w->listCommands().UndoRemoveArticle;
+    QMenu *menu = w->findChild<QMenu *>("ArticleListMenu");
+    QAction *undo = w->listCommands().actions().undoArticleRemoval;
     QVERIFY(menu->actions().contains(undo));
     QVERIFY(undo->isEnabled());
 

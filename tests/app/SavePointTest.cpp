@@ -347,7 +347,7 @@ void SavePointTest::websiteFollowsTheListsCurrentRow()
     QTRY_COMPARE(w->EdtUserName->text(), QString("user2"));
     TFrmURLEdit *editor = w->listCommands().websiteEditor();
     whenShown(editor, [editor] { editor->BtnConfirmClick(); });
-    w->listCommands().BtnUpdateURL->click();
+    w->findChild<QPushButton *>("BtnUpdateURL")->click();
     QCOMPARE(folder.read("2", "User"), std::string("user2"));
     QCOMPARE(folder.password(2), std::string("pass2"));
     QCOMPARE(folder.read("1", "User"), std::string("user1"));
@@ -507,7 +507,7 @@ void SavePointTest::updatePostKeepsWhatWasTypedOnTheDesignPage()
         }
     });
     watch.start();
-    w->listCommands().Update1->trigger();
+    w->listCommands().actions().updateArticle->trigger();
     QVERIFY(dialog && !dialog->isVisible());
     QVERIFY(dialog->confirmed);
     QTRY_VERIFY(w.designText().contains("kept"));

@@ -292,7 +292,7 @@ void FillFormTest::pastesTeachTheFormsAndF4FillsThemAfterAReload()
     // The login page, filled from the button beside "Add to Website list".
     openPage("login.html");
     spoilFields();
-    QCOMPARE(fillWith([this] { m_window->formFill().BtnFillForm->click(); }),
+    QCOMPARE(fillWith([this] { m_window->findChild<QPushButton *>("BtnFillForm")->click(); }),
              QString("Filled 2 of 2 remembered fields"));
     expectLoginFilled("ann.writer", "s3cret word");
 }
@@ -359,7 +359,7 @@ void FillFormTest::fieldsTravelWithExportAndImport()
     openPage("article.html");
     spoilFields();
     // From the File menu this time.
-    QCOMPARE(fillWith([this] { m_window->formFill().MnFillForm->trigger(); }),
+    QCOMPARE(fillWith([this] { m_window->formFill().fillFormAction()->trigger(); }),
              QString("Filled 5 of 5 remembered fields"));
     expectArticleFilled();
 }
