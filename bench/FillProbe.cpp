@@ -9,7 +9,7 @@
 #include "EngineSetup.h"
 #include "FormFieldStore.h"
 #include "FormFillCommands.h"
-#include "JavaScriptRunner.h"
+#include "PageScript.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
@@ -72,8 +72,8 @@ bool fail(const char *what)
 
 QVariant evaluate(TWebbrowser *browser, const QString &script)
 {
-    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10),
-                                ScriptWorld::Main)
+    return test::runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10),
+                                      test::ScriptWorld::Main)
         .value_or(QVariant());
 }
 
@@ -85,7 +85,7 @@ bool focusField(TWebbrowser *browser, const char *script)
             focused->clearFocus();
     }
     browser->setFocus();
-    return waitUntil(
+    return test::waitUntil(
         [&] {
             return evaluate(browser, "document.hasFocus()").toBool() &&
                    evaluate(browser, QString(script) + "; document.activeElement !== document.body")
@@ -98,7 +98,7 @@ bool reload(TWebbrowser *browser)
 {
     QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
     browser->reload();
-    return waitUntil([&] { return !loaded.isEmpty(); }, std::chrono::seconds(30));
+    return test::waitUntil([&] { return !loaded.isEmpty(); }, std::chrono::seconds(30));
 }
 
 double median(std::vector<double> runs)
@@ -137,7 +137,7 @@ bool run(const QString &workingFolder)
     window.show();
     window.activateWindow();
     TWebbrowser *browser = window.browserTabs()->firstBrowser();
-    if (!waitUntil(
+    if (!test::waitUntil(
             [&] {
                 return browser->url() == QUrl(url) &&
                        browser->readyState() == TWebbrowser::ReadyState::Complete;
@@ -162,8 +162,8 @@ bool run(const QString &workingFolder)
         pastes.push_back(total);
     }
     FormFieldStore store(window.workspace().settings());
-    if (!waitUntil([&] { return store.records(0).size() == fields().size(); },
-                   std::chrono::seconds(10)))
+    if (!test::waitUntil([&] { return store.records(0).size() == fields().size(); },
+                         std::chrono::seconds(10)))
         return fail("the pastes were not remembered");
 
     std::vector<double> fills;
@@ -175,7 +175,7 @@ bool run(const QString &workingFolder)
         QElapsedTimer clock;
         clock.start();
         commands.BtnFillFormClick();
-        if (!waitUntil([&] { return !finished.isEmpty(); }, std::chrono::seconds(60)))
+        if (!test::waitUntil([&] { return !finished.isEmpty(); }, std::chrono::seconds(60)))
             return fail("the fill did not end");
         fills.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         if (finished[0][0].toString() != "Filled 7 of 7 remembered fields")

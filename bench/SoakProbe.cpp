@@ -13,8 +13,8 @@
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "EngineSetup.h"
-#include "JavaScriptRunner.h"
 #include "ListCommands.h"
+#include "PageScript.h"
 #include "ProcessMemory.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
@@ -185,8 +185,8 @@ bool Soak::pageReady()
 
 QVariant Soak::evaluate(const QString &script)
 {
-    return runJavaScriptAndWait(m_window->currentBrowser()->page(), script,
-                                std::chrono::seconds(10), ScriptWorld::Main)
+    return test::runJavaScriptAndWait(m_window->currentBrowser()->page(), script,
+                                      std::chrono::seconds(10), test::ScriptWorld::Main)
         .value_or(QVariant());
 }
 
@@ -422,8 +422,7 @@ void Soak::pasteCommand(int round)
     // it back to the program, as a window manager would not.
     m_window->activateWindow();
     // Pastes go to the focused widget whether or not the window became active in time.
-    (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window.get(); },
-                          5000);
+    (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window.get(); }, 5000);
     QString field = QString("document.getElementById('%1')").arg(paste.field);
     browser->setFocus();
     bool focused =

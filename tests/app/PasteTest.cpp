@@ -4,9 +4,9 @@
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "EventFilterSlot.h"
-#include "JavaScriptRunner.h"
 #include "KeyRouter.h"
 #include "ListCommands.h"
+#include "PageScript.h"
 #include "Scrambler.h"
 #include "SecretClipboard.h"
 #include "SettingsFile.h"
@@ -54,9 +54,9 @@ QString formUrl()
 
 // In the page's own world; the content editor's surface runs only the program's scripts.
 QVariant evaluate(TWebbrowser *browser, const QString &script,
-                  ScriptWorld world = ScriptWorld::Main)
+                  test::ScriptWorld world = test::ScriptWorld::Main)
 {
-    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10), world)
+    return test::runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10), world)
         .value_or(QVariant());
 }
 
@@ -138,7 +138,7 @@ void PasteTest::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->readyState() == TWebbrowser::ReadyState::Complete, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_window->contentEditor()->designSurface(),
                                       "document.body ? document.body.innerHTML : ''",
-                                      ScriptWorld::Application)
+                                      test::ScriptWorld::Application)
                                  .toString()
                                  .contains("Bold"),
                              30000);
