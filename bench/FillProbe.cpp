@@ -9,7 +9,7 @@
 #include "EngineSetup.h"
 #include "FormFieldStore.h"
 #include "FormFillCommands.h"
-#include "JavaScriptRunner.h"
+#include "PageScript.h"
 #include "PasteCommands.h"
 #include "Scrambler.h"
 #include "Session.h"
@@ -74,8 +74,8 @@ bool fail(const char *what)
 
 QVariant evaluate(TWebbrowser *browser, const QString &script)
 {
-    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10),
-                                ScriptWorld::Main)
+    return test::runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10),
+                                      test::ScriptWorld::Main)
         .value_or(QVariant());
 }
 
@@ -87,7 +87,7 @@ bool focusField(TWebbrowser *browser, const char *script)
             focused->clearFocus();
     }
     browser->setFocus();
-    return waitUntil(
+    return test::waitUntil(
         [&] {
             return evaluate(browser, "document.hasFocus()").toBool() &&
                    evaluate(browser, QString(script) + "; document.activeElement !== document.body")
@@ -100,7 +100,7 @@ bool reload(TWebbrowser *browser)
 {
     QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
     browser->reload();
-    return waitUntil([&] { return !loaded.isEmpty(); }, std::chrono::seconds(30));
+    return test::waitUntil([&] { return !loaded.isEmpty(); }, std::chrono::seconds(30));
 }
 
 double median(std::vector<double> runs)
@@ -139,7 +139,7 @@ bool run(const QString &workingFolder)
     window.show();
     window.activateWindow();
     TWebbrowser *browser = window.browserTabs()->firstBrowser();
-    if (!waitUntil(
+    if (!test::waitUntil(
             [&] {
                 return browser->url() == QUrl(url) &&
                        browser->readyState() == TWebbrowser::ReadyState::Complete;
@@ -159,7 +159,7 @@ bool run(const QString &workingFolder)
             QElapsedTimer clock;
             clock.start();
             field.paste(commands);
-            if (!waitUntil([&] { return !window.session().paste().isBusy(); },
+            if (!test::waitUntil([&] { return !window.session().paste().isBusy(); },
                            std::chrono::seconds(5)))
                 return fail("a paste did not land");
             total += static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -167,8 +167,8 @@ bool run(const QString &workingFolder)
         pastes.push_back(total);
     }
     FormFieldStore store(window.workspace().settings());
-    if (!waitUntil([&] { return store.records(0).size() == fields().size(); },
-                   std::chrono::seconds(10)))
+    if (!test::waitUntil([&] { return store.records(0).size() == fields().size(); },
+                         std::chrono::seconds(10)))
         return fail("the pastes were not remembered");
 
     std::vector<double> fills;
@@ -180,7 +180,7 @@ bool run(const QString &workingFolder)
         QElapsedTimer clock;
         clock.start();
         commands.BtnFillFormClick();
-        if (!waitUntil([&] { return !finished.isEmpty(); }, std::chrono::seconds(60)))
+        if (!test::waitUntil([&] { return !finished.isEmpty(); }, std::chrono::seconds(60)))
             return fail("the fill did not end");
         fills.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         if (finished[0][0].toString() != "Filled 7 of 7 remembered fields")

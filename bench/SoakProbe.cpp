@@ -13,8 +13,8 @@
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "EngineSetup.h"
-#include "JavaScriptRunner.h"
 #include "ListCommands.h"
+#include "PageScript.h"
 #include "PasteCommands.h"
 #include "ProcessMemory.h"
 #include "Scrambler.h"
@@ -187,8 +187,8 @@ bool Soak::pageReady()
 
 QVariant Soak::evaluate(const QString &script)
 {
-    return runJavaScriptAndWait(m_window->currentBrowser()->page(), script,
-                                std::chrono::seconds(10), ScriptWorld::Main)
+    return test::runJavaScriptAndWait(m_window->currentBrowser()->page(), script,
+                                      std::chrono::seconds(10), test::ScriptWorld::Main)
         .value_or(QVariant());
 }
 

@@ -1,15 +1,20 @@
 #include "DocumentMirror.h"
 
-#include "JavaScriptRunner.h"
-
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+
+#include <memory>
+#include <optional>
 
 namespace quorvel {
 
@@ -72,6 +77,46 @@ QString jsString(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// Runs the script in the page's application world and waits for its answer in a local event
+// loop, bounded by the timeout, the page's destruction and the application quitting. The one
+// wait for the engine in the program: only shutdown may use it, where no later answer could be
+// received. No value when no answer came.
+std::optional<QVariant> answerWithin(QWebEnginePage *page, const QString &script,
+                                     std::chrono::milliseconds timeout)
+{
+    if (QCoreApplication::closingDown())
+        return std::nullopt;
+    // Shared with the engine's callback, which may come after the wait gave up.
+    struct Answer {
+        std::optional<QVariant> value;
+        QPointer<QEventLoop> loop;
+    };
+    auto answer = std::make_shared<Answer>();
+    QPointer<QWebEnginePage> guard(page);
+    QEventLoop loop;
+    answer->loop = &loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [answer](const QVariant &result) {
+                            answer->value = result;
+                            if (answer->loop)
+                                answer->loop->quit();
+                        });
+    if (!answer->value) {
+        deadline.start(timeout);
+        loop.exec();
+    }
+    // A page being destroyed answers its pending scripts with nothing: that is no answer.
+    if (!guard)
+        return std::nullopt;
+    return answer->value;
 }
 
 } // namespace
@@ -165,7 +210,7 @@ bool DocumentMirror::refreshBlocking(std::chrono::milliseconds timeout)
 {
     if (!m_pageReady)
         return false;
-    const std::optional<QVariant> answer = runJavaScriptAndWait(
+    const std::optional<QVariant> answer = answerWithin(
         m_page, QStringLiteral("window.quorvelMirror ? quorvelMirror.snapshot() : null"), timeout);
     if (!answer)
         return m_inStep;

@@ -1,25 +1,14 @@
 #include "HtmlDocument.h"
 
-#include "JavaScriptRunner.h"
-
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QTimer>
-#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineView>
 
 namespace quorvel {
 
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kScriptTimeout = 10s;
-constexpr auto kLoadTimeout = 15s;
 
 // A JavaScript string literal holding `text`, safe for any content.
 QString jsString(const QString &text)
@@ -65,22 +54,9 @@ function quorvelInsertHtml(html, range) {
 }
 )JS";
 
-void throwIfError(const QString &answer, const char *operation)
-{
-    if (!answer.isEmpty())
-        throw HtmlDocumentError(std::string(operation) + ": " + answer.toStdString());
-}
-
 bool neverLoaded(QWebEnginePage *page)
 {
     return page->url().isEmpty() && !page->isLoading();
-}
-
-// Waits for a load already in progress, bounded like every wait here.
-void waitWhileLoading(QWebEnginePage *page)
-{
-    QPointer<QWebEnginePage> guard(page);
-    waitUntil([&] { return !guard || !guard->isLoading(); }, kLoadTimeout);
 }
 
 // Keeps the selected range in the application world and answers with its text (null for
@@ -116,18 +92,6 @@ QString guarded(const QString &script)
         .arg(script);
 }
 
-QString runChecked(QWebEnginePage *page, const QString &script, const char *operation)
-{
-    if (!page)
-        throw HtmlDocumentError(std::string(operation) + ": there is no browser page.");
-    const std::optional<QVariant> result =
-        runJavaScriptAndWait(page, guarded(script), kScriptTimeout);
-    // Every script here answers with a text; anything else means it did not run.
-    if (!result || result->typeId() != QMetaType::QString)
-        throw HtmlDocumentError(std::string(operation) + ": the page did not answer.");
-    return result->toString();
-}
-
 } // namespace
 
 void insertHtmlAtCaretLater(QWebEnginePage *page, const QString &fragment)
@@ -148,109 +112,6 @@ void wrapSelectionLater(QWebEnginePage *page, const QString &pattern)
                                     guarded(wrapScript(pattern, selected.toString())),
                                     QWebEngineScript::ApplicationWorld);
                         });
-}
-
-void InsertHtmlAtCaret(QWebEnginePage *page, const QString &fragment)
-{
-    if (page && neverLoaded(page))
-        throw HtmlDocumentError("InsertHtmlAtCaret: the browser has no document.");
-    throwIfError(runChecked(page, insertScript(fragment), "InsertHtmlAtCaret"),
-                 "InsertHtmlAtCaret");
-}
-
-void WrapSelection(QWebEnginePage *page, const QString &pattern)
-{
-    // The range is kept in the application world between the two scripts, so
-    // the replacement goes where the text was read even if the selection
-    // moved during the wait.
-    if (!page)
-        throw HtmlDocumentError("WrapSelection: there is no browser page.");
-    if (neverLoaded(page))
-        return; // no document, so nothing is selected
-    const std::optional<QVariant> selected =
-        runJavaScriptAndWait(page, QString::fromUtf8(kTakeSelection), kScriptTimeout);
-    if (!selected)
-        throw HtmlDocumentError("WrapSelection: the page did not answer.");
-    if (selected->typeId() != QMetaType::QString)
-        return;
-    throwIfError(runChecked(page, wrapScript(pattern, selected->toString()), "WrapSelection"),
-                 "WrapSelection");
-}
-
-void LoadDocumentHtml(QWebEnginePage *page, const QString &text)
-{
-    if (!page)
-        throw HtmlDocumentError("LoadDocumentHtml: there is no browser page.");
-    waitWhileLoading(page);
-
-    bool designMode = false;
-    if (!neverLoaded(page)) {
-        const std::optional<QVariant> mode =
-            runJavaScriptAndWait(page, QStringLiteral("document.designMode"), kScriptTimeout);
-        designMode = mode && mode->toString() == QLatin1String("on");
-    }
-
-    QUrl base = page->url();
-    if (base.isEmpty())
-        base = QUrl(QStringLiteral("about:blank"));
-
-    QPointer<QWebEnginePage> guard(page);
-    bool finished = false;
-    bool ok = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool success) {
-            finished = true;
-            ok = success;
-        });
-    page->setHtml(normaliseLineEnds(text), base);
-    waitUntil([&] { return finished || !guard; }, kLoadTimeout);
-    QObject::disconnect(connection);
-
-    if (!guard)
-        throw HtmlDocumentError("LoadDocumentHtml: the browser page went away.");
-    if (!finished)
-        throw HtmlDocumentError("LoadDocumentHtml: the document did not finish loading.");
-    if (!ok)
-        throw HtmlDocumentError("LoadDocumentHtml: the browser refused the document "
-                                "(it may be too large).");
-    if (designMode)
-        throwIfError(runChecked(page, QStringLiteral("document.designMode = 'on'; return '';"),
-                                "LoadDocumentHtml"),
-                     "LoadDocumentHtml");
-}
-
-QString GetDocumentHtml(QWebEnginePage *page)
-{
-    if (!page || neverLoaded(page))
-        return {};
-    const std::optional<QVariant> result =
-        runJavaScriptAndWait(page,
-                             QStringLiteral("(function () { var root = document.documentElement;"
-                                            " return root ? root.outerHTML : ''; })()"),
-                             kScriptTimeout);
-    if (!result || result->typeId() != QMetaType::QString)
-        return {};
-    return result->toString();
-}
-
-void InsertHtmlAtCaret(QWebEngineView *view, const QString &fragment)
-{
-    InsertHtmlAtCaret(view ? view->page() : nullptr, fragment);
-}
-
-void WrapSelection(QWebEngineView *view, const QString &pattern)
-{
-    WrapSelection(view ? view->page() : nullptr, pattern);
-}
-
-void LoadDocumentHtml(QWebEngineView *view, const QString &text)
-{
-    LoadDocumentHtml(view ? view->page() : nullptr, text);
-}
-
-QString GetDocumentHtml(QWebEngineView *view)
-{
-    return GetDocumentHtml(view ? view->page() : nullptr);
 }
 
 QString StripTags(const QString &text)

@@ -1,7 +1,7 @@
 #include "TFrmImage.h"
 #include "LocalText.h"
 
-#include "HtmlDocument.h"
+#include "DocumentLoader.h"
 #include "TWebbrowser.h"
 #include "TagComposition.h"
 
@@ -38,7 +38,7 @@ TFrmImage::TFrmImage(QWidget *parent)
     WebBrowser1->setMinimumSize(imagePreviewSize / 2);
     WebBrowser1->setMaximumSize(imagePreviewSize);
     WebBrowser1->setFocusPolicy(Qt::NoFocus);
-    WebBrowser1->navigate(QStringLiteral("about:blank"));
+    m_previewLoader = new DocumentLoader(WebBrowser1->page());
 
     // The fields at the left with the rendered image beside them, the tag under both.
     auto *grid = new QGridLayout(PnlMain);
@@ -90,7 +90,7 @@ void TFrmImage::EdtAltChange()
 {
     EdtPreview->setText(
         composeImageTag(EdtIMGSRC->text(), EdtAlt->text(), EdtWidth->text(), EdtHeight->text()));
-    showPreview();
+    m_previewLoader->load(EdtPreview->text());
 }
 
 bool TFrmImage::eventFilter(QObject *watched, QEvent *event)
@@ -100,26 +100,6 @@ bool TFrmImage::eventFilter(QObject *watched, QEvent *event)
         static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
         EdtAltChange();
     return BorderlessDialog::eventFilter(watched, event);
-}
-
-void TFrmImage::showPreview()
-{
-    // Loading waits for the engine while typing goes on; keystrokes meanwhile ask for one
-    // more load of the newest tag instead of loads nested inside each other.
-    if (m_previewLoading) {
-        m_previewPending = true;
-        return;
-    }
-    m_previewLoading = true;
-    do {
-        m_previewPending = false;
-        try {
-            LoadDocumentHtml(WebBrowser1, EdtPreview->text());
-        } catch (const HtmlDocumentError &) {
-            // The preview keeps showing the previous tag.
-        }
-    } while (m_previewPending);
-    m_previewLoading = false;
 }
 
 } // namespace quorvel

@@ -8,6 +8,7 @@ class QLineEdit;
 
 namespace quorvel {
 
+class DocumentLoader;
 class TWebbrowser;
 
 // The image address and alternative text the image dialog remembers across openings and runs.
@@ -18,7 +19,8 @@ struct ImageMemory {
 
 // The image dialog: composes an image tag from an address, a size and an alternative text,
 // and shows the image as the tag draws it. The tag (EdtPreview) may be edited by hand before
-// Confirm; the caller inserts it after a confirmed opening.
+// Confirm; the caller inserts it after a confirmed opening. The drawing follows the fields
+// without holding up typing, and ends on the newest tag.
 class TFrmImage : public BorderlessDialog {
     Q_OBJECT
 public:
@@ -43,11 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showPreview();
-
+    DocumentLoader *m_previewLoader;
     bool m_opened = false;
-    bool m_previewLoading = false;
-    bool m_previewPending = false;
 };
 
 } // namespace quorvel

@@ -1,25 +1,38 @@
 #include "TfrmWebPagePreview.h"
 
-#include "HtmlDocument.h"
+#include "DocumentLoader.h"
 #include "TWebbrowser.h"
 #include "WindowFit.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace quorvel {
 
 TfrmWebPagePreview::TfrmWebPagePreview(QWidget *parent)
-    : QWidget(parent, Qt::Window), m_browser(new TWebbrowser(this))
+    : QWidget(parent, Qt::Window), m_browser(new TWebbrowser(this)),
+      m_loader(new DocumentLoader(m_browser->page())), m_problem(new QLabel(this))
 {
     setObjectName(QStringLiteral("TfrmWebPagePreview"));
     setWindowTitle(tr("Html Preview"));
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
     m_browser->confineToArticle();
     connect(m_browser, &TWebbrowser::articleLinkClicked, this, &TfrmWebPagePreview::linkClicked);
+    m_problem->setObjectName(QStringLiteral("LblPreviewProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setMargin(6);
+    m_problem->hide();
+    connect(m_loader, &DocumentLoader::loaded, m_problem, &QLabel::hide);
+    connect(m_loader, &DocumentLoader::failed, this, [this](const QString &reason) {
+        m_problem->setText(tr("The preview cannot show this article. %1").arg(reason));
+        m_problem->show();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_problem);
     layout->addWidget(m_browser);
 
     // 30 pixels in from the corner of the screen's free area and 100 pixels smaller than it;
@@ -30,16 +43,11 @@ TfrmWebPagePreview::TfrmWebPagePreview(QWidget *parent)
     setGeometry(QRect(free.topLeft() + QPoint(30, 30), size));
     setMinimumSize(200, 150);
     WindowFit::install(this, size);
-    m_browser->navigate(QStringLiteral("about:blank"));
 }
 
 void TfrmWebPagePreview::ShowHtmlPreview(const QString &html)
 {
-    try {
-        LoadDocumentHtml(m_browser, html);
-    } catch (const HtmlDocumentError &) {
-        // The window shows what it showed before.
-    }
+    m_loader->load(html);
     show();
     raise();
     activateWindow();

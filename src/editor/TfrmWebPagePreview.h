@@ -2,12 +2,17 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace quorvel {
 
+class DocumentLoader;
 class TWebbrowser;
 
 // "Html Preview": a window beside the main window that shows the article's HTML as a
-// browser draws it. Not modal; a later preview replaces its content.
+// browser draws it. Not modal; a later preview replaces its content. The window comes up at
+// once and the article follows as soon as the browser engine has it; an article the engine
+// refuses (too large to show) is said at the top of the window.
 class TfrmWebPagePreview : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +29,8 @@ signals:
 
 private:
     TWebbrowser *m_browser;
+    DocumentLoader *m_loader;
+    QLabel *m_problem;
 };
 
 } // namespace quorvel

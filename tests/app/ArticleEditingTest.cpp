@@ -4,10 +4,11 @@
 #include "ArticleStore.h"
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
+#include "ContentTabWidget.h"
 #include "EngineSetup.h"
-#include "HtmlDocument.h"
-#include "JavaScriptRunner.h"
+#include "LocalHttpServer.h"
 #include "ModalDriver.h"
+#include "PageScript.h"
 #include "SettingsFile.h"
 #include "TFrmArticleEdit.h"
 #include "TFrmImage.h"
@@ -23,9 +24,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -74,11 +78,28 @@ QToolButton *toolButton(TFrmMain &window, const char *name)
     return window.contentEditor()->findChild<QToolButton *>(QString::fromLatin1(name));
 }
 
+// A click as a mouse makes it: the press and the release arrive as separate events.
+void click(QWidget *widget, QPoint where = {})
+{
+    if (where.isNull())
+        where = widget->rect().center();
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, where);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+// Shows the Source page, where the article is plain text typed into the program itself.
+QPlainTextEdit *showSourcePage(TFrmMain &window)
+{
+    QTabBar *tabs = window.contentEditor()->pageControl()->tabBar();
+    click(tabs, tabs->tabRect(ContentEditor::SourcePage).center());
+    return window.contentEditor()->sourceEdit();
+}
+
 QVariant inDesignPage(TFrmMain &window, const QString &script)
 {
     std::optional<QVariant> result =
-        runJavaScriptAndWait(window.contentEditor()->designSurface()->page(), script,
-                             std::chrono::seconds(10), ScriptWorld::Application);
+        test::runJavaScriptAndWait(window.contentEditor()->designSurface()->page(), script,
+                                   std::chrono::seconds(10), test::ScriptWorld::Application);
     return result ? *result : QVariant(QStringLiteral("<no answer>"));
 }
 
@@ -91,6 +112,8 @@ private slots:
     void linkReplacesSelectedImageAndIsRememberedAcrossRuns();
     void imageIsInsertedAndRememberedAcrossRuns();
     void previewShowsTheContent();
+    void previewTakesKeysAndClicksWhileTheEngineIsSlow();
+    void previewSaysWhenTheArticleIsTooLarge();
     void viewArticleDetailEditsAndStoresTheSelectedArticle();
     void viewArticleDetailWithoutArticlesOpensNothing();
 };
@@ -168,8 +191,8 @@ void ArticleEditingTest::imageIsInsertedAndRememberedAcrossRuns()
             });
         });
         toolButton(*window, "BtnImage")->click();
-        QVERIFY(GetDocumentHtml(window->contentEditor()->designSurface())
-                    .contains("<img src=\"cat.png\" alt=\"Cat\" width=\"40\">"));
+        QTRY_VERIFY(test::documentHtml(window->contentEditor()->designSurface())
+                        .contains("<img src=\"cat.png\" alt=\"Cat\" width=\"40\">"));
         window->close();
     }
     auto window = openWindow(folder);
@@ -202,17 +225,17 @@ void ArticleEditingTest::previewShowsTheContent()
     QVERIFY(preview->isVisible());
     QVERIFY(!preview->isModal());
     QCOMPARE(preview->windowTitle(), QString("Html Preview"));
-    QVERIFY(GetDocumentHtml(preview->browser()).contains("<p>Seen in the preview</p>"));
+    QTRY_VERIFY(test::documentHtml(preview->browser()).contains("<p>Seen in the preview</p>"));
 
     // A click on the link opens it in a new browser tab; the preview stays on the article.
     QVERIFY(QTest::qWaitForWindowExposed(preview));
-    const QVariantList box =
-        runJavaScriptAndWait(preview->browser()->page(),
-                             "var r = document.getElementById('link').getBoundingClientRect();"
-                             "[r.left + 5, r.top + 5]",
-                             std::chrono::seconds(10))
-            .value_or(QVariant())
-            .toList();
+    const QVariantList box = test::runJavaScriptAndWait(
+                                 preview->browser()->page(),
+                                 "var r = document.getElementById('link').getBoundingClientRect();"
+                                 "[r.left + 5, r.top + 5]",
+                                 std::chrono::seconds(10))
+                                 .value_or(QVariant())
+                                 .toList();
     QCOMPARE(box.size(), 2);
     BrowserTabs *tabs = window->browserTabs();
     const int tabsBefore = tabs->count();
@@ -224,7 +247,78 @@ void ArticleEditingTest::previewShowsTheContent()
     QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, where);
     QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), tabsBefore + 1, 10000);
     QCOMPARE(tabs->activeBrowser()->page()->requestedUrl(), QUrl("http://127.0.0.1:9/linked"));
-    QVERIFY(GetDocumentHtml(preview->browser()).contains("<p>Seen in the preview</p>"));
+    QVERIFY(test::documentHtml(preview->browser()).contains("<p>Seen in the preview</p>"));
+}
+
+void ArticleEditingTest::previewTakesKeysAndClicksWhileTheEngineIsSlow()
+{
+    // The article's picture is held back by the server, so the first preview is still
+    // loading while the writer goes on typing and asks for the preview twice more.
+    test::LocalHttpServer server;
+    test::LocalHttpServer::Response gif;
+    gif.head = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nCache-Control: no-store\r\n";
+    gif.body =
+        QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+    server.respond("/held.gif", gif);
+    server.hold("/held.gif");
+
+    DataFolder folder;
+    auto window = openWindow(folder);
+    QSignalSpy asked(window->contentEditor(), &ContentEditor::previewRequested);
+    QPlainTextEdit *source = showSourcePage(*window);
+    const QString first =
+        QString("<p>First</p><img src=\"%1\">").arg(server.url("/held.gif").toString());
+    source->setPlainText(first);
+    QToolButton *previewButton = toolButton(*window, "BtnPreview");
+    click(previewButton);
+    TfrmWebPagePreview *preview = window->articleEditing().previewWindow();
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QSignalSpy previewLoads(preview->browser()->page(), &QWebEnginePage::loadFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(server.waitingCount("/held.gif"), 1, 20000);
+
+    for (const char *paragraph : {"<p>Second</p>", "<p>Third</p>"}) {
+        click(source->viewport());
+        QTest::keyClick(source, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(source, paragraph);
+        click(previewButton);
+    }
+    // Every key and click was taken at once, each once, while the first preview loads.
+    QCOMPARE(source->toPlainText(), first + "<p>Second</p><p>Third</p>");
+    QCOMPARE(asked.count(), 3);
+    QCOMPARE(previewLoads.count(), 0);
+
+    server.release("/held.gif");
+    // The first preview ends, then the last one is shown; the one asked for in between is not.
+    QTRY_COMPARE_WITH_TIMEOUT(previewLoads.count(), 2, 20000);
+    QTRY_VERIFY(test::documentHtml(preview->browser()).contains("<p>Second</p><p>Third</p>"));
+    QTest::qWait(300);
+    QCOMPARE(previewLoads.count(), 2);
+    QVERIFY(preview->findChild<QLabel *>("LblPreviewProblem")->isHidden());
+}
+
+void ArticleEditingTest::previewSaysWhenTheArticleIsTooLarge()
+{
+    DataFolder folder;
+    auto window = openWindow(folder);
+    QPlainTextEdit *source = showSourcePage(*window);
+    QToolButton *previewButton = toolButton(*window, "BtnPreview");
+
+    // The engine shows a document in place only up to about 2 MB.
+    source->setPlainText(QString("<p>%1</p>\n").arg(QString(100, 'x')).repeated(30000));
+    click(previewButton);
+    TfrmWebPagePreview *preview = window->articleEditing().previewWindow();
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    auto *problem = preview->findChild<QLabel *>("LblPreviewProblem");
+    QVERIFY(problem);
+    QTRY_VERIFY_WITH_TIMEOUT(problem->isVisible(), 20000);
+    QVERIFY2(problem->text().contains("2 MB"), qPrintable(problem->text()));
+
+    source->setPlainText("<p>Small enough</p>");
+    click(previewButton);
+    QTRY_VERIFY(test::documentHtml(preview->browser()).contains("<p>Small enough</p>"));
+    QTRY_VERIFY(problem->isHidden());
 }
 
 void ArticleEditingTest::viewArticleDetailEditsAndStoresTheSelectedArticle()

@@ -7,7 +7,7 @@
 // the window is on (the outer one of a nested compositor).
 #include "BrowserTabs.h"
 #include "EngineSetup.h"
-#include "JavaScriptRunner.h"
+#include "PageScript.h"
 #include "PasteFolder.h"
 #include "TFrmMain.h"
 #include "TWebbrowser.h"
@@ -63,7 +63,7 @@ QByteArray keysDisplay()
 
 QVariant evaluate(TWebbrowser *browser, const QString &script)
 {
-    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10))
+    return test::runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10))
         .value_or(QVariant());
 }
 

@@ -4,9 +4,9 @@
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "EventFilterSlot.h"
-#include "JavaScriptRunner.h"
 #include "KeyRouter.h"
 #include "ListCommands.h"
+#include "PageScript.h"
 #include "PasteCommands.h"
 #include "PasteFolder.h"
 #include "Scrambler.h"
@@ -52,9 +52,9 @@ public slots:
 
 // In the page's own world; the content editor's surface runs only the program's scripts.
 QVariant evaluate(TWebbrowser *browser, const QString &script,
-                  ScriptWorld world = ScriptWorld::Main)
+                  test::ScriptWorld world = test::ScriptWorld::Main)
 {
-    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10), world)
+    return test::runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10), world)
         .value_or(QVariant());
 }
 
@@ -123,7 +123,7 @@ void PasteTest::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->readyState() == TWebbrowser::ReadyState::Complete, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_window->contentEditor()->designSurface(),
                                       "document.body ? document.body.innerHTML : ''",
-                                      ScriptWorld::Application)
+                                      test::ScriptWorld::Application)
                                  .toString()
                                  .contains("Bold"),
                              30000);

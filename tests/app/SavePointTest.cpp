@@ -8,9 +8,9 @@
 #include "ContentEditor.h"
 #include "ContentTabWidget.h"
 #include "EngineSetup.h"
-#include "JavaScriptRunner.h"
 #include "ListCommands.h"
 #include "ModalDriver.h"
+#include "PageScript.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmArticleEdit.h"
@@ -59,8 +59,8 @@ template <typename Predicate> void require(Predicate predicate, const char *what
 // The program's own world: the design surface runs no page scripts.
 QVariant evaluate(QWebEngineView *view, const QString &script)
 {
-    return runJavaScriptAndWait(view->page(), script, std::chrono::seconds(20),
-                                ScriptWorld::Application)
+    return test::runJavaScriptAndWait(view->page(), script, std::chrono::seconds(20),
+                                      test::ScriptWorld::Application)
         .value_or(QVariant());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EngineSetup.h"
-#include "JavaScriptRunner.h"
+#include "PageScript.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace quorvel::test {
@@ -31,8 +32,8 @@ inline bool loadAndWait(QWebEngineView *view, const QUrl &url)
 // Runs a script in the page's own world, as the page's scripts would.
 inline QVariant runInPage(QWebEngineView *view, const QString &script)
 {
-    const std::optional<QVariant> result =
-        runJavaScriptAndWait(view->page(), script, std::chrono::seconds(10), ScriptWorld::Main);
+    const std::optional<QVariant> result = test::runJavaScriptAndWait(
+        view->page(), script, std::chrono::seconds(10), test::ScriptWorld::Main);
     return result ? *result : QVariant(QStringLiteral("<no answer>"));
 }
 

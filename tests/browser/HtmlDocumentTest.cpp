@@ -1,5 +1,7 @@
 #include "HtmlDocument.h"
 #include "BrowserTestSupport.h"
+#include "DocumentLoader.h"
+#include "DocumentMirror.h"
 #include "TWebbrowser.h"
 
 #include <memory>
@@ -8,7 +10,8 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 // The document operations on real pages. Selections are made by scripts in
-// the page's own world, as a user's mouse would leave them.
+// the page's own world, as a user's mouse would leave them. The operations do
+// not wait for the page, so the checks wait for their effect.
 class HtmlDocumentTest : public QObject {
     Q_OBJECT
 
@@ -20,19 +23,22 @@ private slots:
     void insertHtmlAtCaret_data();
     void insertHtmlAtCaret();
     void consecutiveInsertsFollowEachOther();
-    void insertHtmlWithoutPageIsReported();
+    void editsWithoutPageOrDocumentDoNothing();
 
     void wrapSelection_data();
     void wrapSelection();
 
-    void loadAndGetDocumentHtmlRoundTrip();
+    void loadShowsTheDocumentInPlace();
     void loadKeepsDesignMode();
     void loadRefusedByTheEngineIsReported();
-    void neverLoadedBrowser();
-    void waitForScriptEndsWithoutAnAnswer();
+    void loadIntoNeverLoadedBrowser();
+    void newestLoadWinsOverLoadsAskedForMeanwhile();
+    void mirrorRefreshEndsWithoutAnAnswer();
 
 private:
     QString paragraphHtml(const QString &id);
+    void settle();
+    bool showAndWait(DocumentLoader &loader, const QString &text);
     std::unique_ptr<TWebbrowser> m_browser;
 };
 
@@ -107,6 +113,22 @@ void HtmlDocumentTest::insertHtmlAtCaret_data()
         << false << kSelectBrave << "<u>u</u>" << first << "Hello <u>u</u> world";
 }
 
+// Lets every script sent so far run, and the scripts their answers send: the page runs
+// scripts in the order they come, and an operation sends its second script when its first
+// answers.
+void HtmlDocumentTest::settle()
+{
+    runInPage(m_browser.get(), QStringLiteral("0"));
+    runInPage(m_browser.get(), QStringLiteral("0"));
+}
+
+bool HtmlDocumentTest::showAndWait(DocumentLoader &loader, const QString &text)
+{
+    QSignalSpy loaded(&loader, &DocumentLoader::loaded);
+    loader.load(text);
+    return loaded.count() == 1 || loaded.wait(20000);
+}
+
 void HtmlDocumentTest::insertHtmlAtCaret()
 {
     QFETCH(bool, designMode);
@@ -118,28 +140,34 @@ void HtmlDocumentTest::insertHtmlAtCaret()
     if (designMode)
         runInPage(m_browser.get(), QStringLiteral("document.designMode = 'on'"));
     runInPage(m_browser.get(), selection);
-    InsertHtmlAtCaret(m_browser.get(), fragment);
-    QCOMPARE(runInPage(m_browser.get(), probe).toString(), expected);
+    insertHtmlAtCaretLater(m_browser->page(), fragment);
+    QTRY_COMPARE(runInPage(m_browser.get(), probe).toString(), expected);
 }
 
 void HtmlDocumentTest::consecutiveInsertsFollowEachOther()
 {
     runInPage(m_browser.get(), QStringLiteral("document.designMode = 'on'"));
     runInPage(m_browser.get(), kCaretAfterHello);
-    InsertHtmlAtCaret(m_browser.get(), QStringLiteral("<b>X</b>"));
-    InsertHtmlAtCaret(m_browser.get(), QStringLiteral("<i>Y</i>"));
-    QCOMPARE(paragraphHtml(QStringLiteral("first")),
-             QStringLiteral("Hello<b>X</b><i>Y</i> brave world"));
+    insertHtmlAtCaretLater(m_browser->page(), QStringLiteral("<b>X</b>"));
+    insertHtmlAtCaretLater(m_browser->page(), QStringLiteral("<i>Y</i>"));
+    QTRY_COMPARE(paragraphHtml(QStringLiteral("first")),
+                 QStringLiteral("Hello<b>X</b><i>Y</i> brave world"));
 }
 
-void HtmlDocumentTest::insertHtmlWithoutPageIsReported()
+void HtmlDocumentTest::editsWithoutPageOrDocumentDoNothing()
 {
-    QVERIFY_THROWS_EXCEPTION(HtmlDocumentError,
-                             InsertHtmlAtCaret(static_cast<QWebEnginePage *>(nullptr), "x"));
-    QVERIFY_THROWS_EXCEPTION(HtmlDocumentError,
-                             WrapSelection(static_cast<QWebEnginePage *>(nullptr), "[%s]"));
-    QVERIFY_THROWS_EXCEPTION(HtmlDocumentError,
-                             LoadDocumentHtml(static_cast<QWebEnginePage *>(nullptr), "x"));
+    insertHtmlAtCaretLater(nullptr, QStringLiteral("x"));
+    wrapSelectionLater(nullptr, QStringLiteral("[%s]"));
+
+    TWebbrowser fresh;
+    fresh.resize(200, 200);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    insertHtmlAtCaretLater(fresh.page(), QStringLiteral("<p>x</p>"));
+    wrapSelectionLater(fresh.page(), QStringLiteral("[%s]"));
+    QTest::qWait(200);
+    QVERIFY(fresh.url().isEmpty());
+    QCOMPARE(test::documentHtml(&fresh), QString());
 }
 
 void HtmlDocumentTest::wrapSelection_data()
@@ -176,21 +204,23 @@ void HtmlDocumentTest::wrapSelection()
 
     runInPage(m_browser.get(), QStringLiteral("document.designMode = 'on'"));
     runInPage(m_browser.get(), selection);
-    WrapSelection(m_browser.get(), pattern);
+    wrapSelectionLater(m_browser->page(), pattern);
+    settle();
     QCOMPARE(paragraphHtml(paragraph), expected);
 }
 
-void HtmlDocumentTest::loadAndGetDocumentHtmlRoundTrip()
+void HtmlDocumentTest::loadShowsTheDocumentInPlace()
 {
+    DocumentLoader loader(m_browser->page());
     const QUrl before = m_browser->url();
     const QString text = QStringLiteral("<html><head><title>Article</title></head>\r"
                                         "<body><p id=\"a\">one &amp; two</p>\n<p>drei</p>"
                                         "\r\n<p>quatre é</p></body></html>");
-    LoadDocumentHtml(m_browser.get(), text);
+    QVERIFY(showAndWait(loader, text));
 
     QCOMPARE(m_browser->url(), before); // shown in place: no navigation
     QCOMPARE(m_browser->title(), QStringLiteral("Article"));
-    const QString html = GetDocumentHtml(m_browser.get());
+    const QString html = test::documentHtml(m_browser.get());
     QVERIFY2(html.startsWith(QStringLiteral("<html><head><title>Article</title></head>")),
              qPrintable(html));
     QVERIFY2(html.contains(QStringLiteral("<p id=\"a\">one &amp; two</p>\n<p>drei</p>\n"
@@ -199,64 +229,114 @@ void HtmlDocumentTest::loadAndGetDocumentHtmlRoundTrip()
     QVERIFY(html.endsWith(QStringLiteral("</html>")));
 
     // What was read back loads again to the same document.
-    LoadDocumentHtml(m_browser.get(), html);
-    QCOMPARE(GetDocumentHtml(m_browser.get()), html);
+    QVERIFY(showAndWait(loader, html));
+    QCOMPARE(test::documentHtml(m_browser.get()), html);
 }
 
 void HtmlDocumentTest::loadKeepsDesignMode()
 {
+    DocumentLoader loader(m_browser->page());
     runInPage(m_browser.get(), QStringLiteral("document.designMode = 'on'"));
-    LoadDocumentHtml(m_browser.get(), QStringLiteral("<p>editable</p>"));
+    QVERIFY(showAndWait(loader, QStringLiteral("<p>editable</p>")));
     QCOMPARE(runInPage(m_browser.get(), QStringLiteral("document.designMode")).toString(),
              QStringLiteral("on"));
 
     runInPage(m_browser.get(), QStringLiteral("document.designMode = 'off'"));
-    LoadDocumentHtml(m_browser.get(), QStringLiteral("<p>read only</p>"));
+    QVERIFY(showAndWait(loader, QStringLiteral("<p>read only</p>")));
     QCOMPARE(runInPage(m_browser.get(), QStringLiteral("document.designMode")).toString(),
              QStringLiteral("off"));
 }
 
 void HtmlDocumentTest::loadRefusedByTheEngineIsReported()
 {
+    DocumentLoader loader(m_browser->page());
+    QSignalSpy loaded(&loader, &DocumentLoader::loaded);
+    QSignalSpy failed(&loader, &DocumentLoader::failed);
     // The engine takes a document shown in place only up to about 2 MB.
     const QString huge =
         QStringLiteral("<p>") + QString(3 * 1024 * 1024, QLatin1Char('x')) + QStringLiteral("</p>");
-    QVERIFY_THROWS_EXCEPTION(HtmlDocumentError, LoadDocumentHtml(m_browser.get(), huge));
+    loader.load(huge);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+    QVERIFY(failed.first().at(0).toString().contains(QStringLiteral("2 MB")));
+    QCOMPARE(loaded.count(), 0);
+    QVERIFY(!loader.isBusy());
+    // The page keeps its document, and the next load goes through.
+    QCOMPARE(paragraphHtml(QStringLiteral("first")), QStringLiteral("Hello brave world"));
+    QVERIFY(showAndWait(loader, QStringLiteral("<p id=\"after\">after</p>")));
+    QCOMPARE(paragraphHtml(QStringLiteral("after")), QStringLiteral("after"));
+    QCOMPARE(failed.count(), 1);
 }
 
-void HtmlDocumentTest::neverLoadedBrowser()
+void HtmlDocumentTest::loadIntoNeverLoadedBrowser()
 {
     TWebbrowser fresh;
     fresh.resize(200, 200);
     fresh.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-    QCOMPARE(GetDocumentHtml(&fresh), QString());
-    QCOMPARE(GetDocumentHtml(static_cast<QWebEngineView *>(nullptr)), QString());
-    WrapSelection(&fresh, QStringLiteral("[%s]")); // nothing selected: nothing happens
-    QVERIFY_THROWS_EXCEPTION(HtmlDocumentError, InsertHtmlAtCaret(&fresh, QStringLiteral("x")));
-
-    // Loading into a browser that never showed a page gives it a document.
-    LoadDocumentHtml(&fresh, QStringLiteral("<p>first words</p>"));
-    QVERIFY(GetDocumentHtml(&fresh).contains(QStringLiteral("<p>first words</p>")));
+    DocumentLoader loader(fresh.page());
+    QSignalSpy loaded(&loader, &DocumentLoader::loaded);
+    loader.load(QStringLiteral("<p>first words</p>"));
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(fresh.url(), QUrl(QStringLiteral("about:blank")));
+    QVERIFY(test::documentHtml(&fresh).contains(QStringLiteral("<p>first words</p>")));
 }
 
-void HtmlDocumentTest::waitForScriptEndsWithoutAnAnswer()
+void HtmlDocumentTest::newestLoadWinsOverLoadsAskedForMeanwhile()
 {
-    const QString busy = QStringLiteral(
-        "(function () { var t = Date.now(); while (Date.now() - t < 1500) {} return 1; })()");
+    DocumentLoader loader(m_browser->page());
+    QSignalSpy loaded(&loader, &DocumentLoader::loaded);
+    QSignalSpy failed(&loader, &DocumentLoader::failed);
 
-    // The time bound ends the wait for a page that is too busy to answer.
-    QVERIFY(!runJavaScriptAndWait(m_browser->page(), busy, std::chrono::milliseconds(100)));
+    // The page is busy for a while; the loads are asked for meanwhile, one of them while the
+    // page is loading a document of its own.
+    m_browser->page()->runJavaScript(
+        QStringLiteral("var t = Date.now(); while (Date.now() - t < 1000) {}"),
+        QWebEngineScript::ApplicationWorld);
+    loader.load(QStringLiteral("<p id=\"n\">one</p>"));
+    loader.load(QStringLiteral("<p id=\"n\">two</p>"));
+    m_browser->load(fixtureUrl(QStringLiteral("target.html")));
+    loader.load(QStringLiteral("<p id=\"n\">three</p>"));
+    QVERIFY(loader.isBusy());
 
-    // A browser destroyed during the wait (its tab closed) ends it too.
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 20000);
+    QCOMPARE(paragraphHtml(QStringLiteral("n")), QStringLiteral("three"));
+    QVERIFY(!loader.isBusy());
+    // Nothing older comes after it.
+    QTest::qWait(500);
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(paragraphHtml(QStringLiteral("n")), QStringLiteral("three"));
+    QCOMPARE(failed.count(), 0);
+}
+
+void HtmlDocumentTest::mirrorRefreshEndsWithoutAnAnswer()
+{
+    const QString busy = QStringLiteral("var t = Date.now(); while (Date.now() - t < 1500) {}");
+
+    TWebbrowser surface;
+    surface.show();
+    auto *mirror = new DocumentMirror(surface.page(), &surface);
+    mirror->show(QStringLiteral("<p>kept</p>"));
+    QTRY_VERIFY_WITH_TIMEOUT(mirror->inStep(), 20000);
+
+    // The time bound ends the wait for a page that is too busy to answer; the copy stays.
+    surface.page()->runJavaScript(busy, QWebEngineScript::ApplicationWorld);
+    QVERIFY(mirror->refreshBlocking(std::chrono::milliseconds(100)));
+    QVERIFY(mirror->html().contains(QStringLiteral("<p>kept</p>")));
+
+    // A page destroyed during the wait (its window closed) ends it too.
     auto doomed = new TWebbrowser;
     doomed->show();
-    QVERIFY(loadAndWait(doomed, fixtureUrl(QStringLiteral("editor.html"))));
+    DocumentMirror doomedMirror(doomed->page());
+    doomedMirror.show(QStringLiteral("<p>going</p>"));
+    QTRY_VERIFY_WITH_TIMEOUT(doomedMirror.inStep(), 20000);
+    doomed->page()->runJavaScript(busy, QWebEngineScript::ApplicationWorld);
     QTimer::singleShot(100, doomed, [doomed] { delete doomed; });
-    QVERIFY(!runJavaScriptAndWait(doomed->page(), busy, std::chrono::seconds(30)));
+    QVERIFY(doomedMirror.refreshBlocking(std::chrono::seconds(30)));
 
-    // Afterwards the first page answers again.
-    QTRY_COMPARE(runInPage(m_browser.get(), QStringLiteral("1 + 1")).toInt(), 2);
+    // Afterwards the first page answers again, with an edit made meanwhile.
+    runInPage(&surface, QStringLiteral("document.body.innerHTML = '<p>edited</p>'"));
+    QVERIFY(mirror->refreshBlocking(std::chrono::seconds(10)));
+    QVERIFY(mirror->html().contains(QStringLiteral("<p>edited</p>")));
 }
 
 QUORVEL_BROWSER_TEST_MAIN(HtmlDocumentTest)

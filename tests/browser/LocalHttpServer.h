@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -15,7 +16,8 @@ namespace quorvel::test {
 
 // A tiny HTTP/1.0 server on the loopback interface for tests: answers each
 // request with the response registered for its path (404 otherwise) and
-// remembers the requests it saw.
+// remembers the requests it saw. A held path is answered only once released,
+// which keeps a page that needs it loading for as long as a test wants.
 class LocalHttpServer : public QObject {
 public:
     struct Response {
@@ -41,6 +43,16 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
     }
     void respond(const QByteArray &path, const Response &response) { m_responses[path] = response; }
+    void hold(const QByteArray &path) { m_held.insert(path); }
+    // Answers the requests waiting for the path, and later ones at once.
+    void release(const QByteArray &path)
+    {
+        m_held.remove(path);
+        for (const QPointer<QTcpSocket> &socket : m_waiting.take(path))
+            if (socket)
+                answer(socket, path);
+    }
+    int waitingCount(const QByteArray &path) const { return m_waiting.value(path).size(); }
     const QList<Request> &requests() const { return m_requests; }
 
 private:
@@ -66,22 +78,32 @@ private:
                                            lines[i].mid(colon + 1).trimmed());
             }
             m_requests.append(request);
-            Response response;
-            if (m_responses.contains(request.path))
-                response = m_responses.value(request.path);
+            if (m_held.contains(request.path))
+                m_waiting[request.path].append(socket);
             else
-                response.head = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n";
-            socket->write(response.head +
-                          "Content-Length: " + QByteArray::number(response.body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + response.body);
-            socket->disconnectFromHost();
+                answer(socket, request.path);
         });
+    }
+
+    void answer(QTcpSocket *socket, const QByteArray &path)
+    {
+        Response response;
+        if (m_responses.contains(path))
+            response = m_responses.value(path);
+        else
+            response.head = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n";
+        socket->write(response.head +
+                      "Content-Length: " + QByteArray::number(response.body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + response.body);
+        socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     QHash<QByteArray, Response> m_responses;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Request> m_requests;
+    QSet<QByteArray> m_held;
+    QHash<QByteArray, QList<QPointer<QTcpSocket>>> m_waiting;
 };
 
 } // namespace quorvel::test

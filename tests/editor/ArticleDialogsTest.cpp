@@ -4,13 +4,15 @@
 #include "ArticleSurface.h"
 #include "ContentEditor.h"
 #include "EngineSetup.h"
-#include "HtmlDocument.h"
+#include "LocalHttpServer.h"
 #include "ModalDriver.h"
+#include "PageScript.h"
 #include "SettingsFile.h"
 #include "TFrmArticleEdit.h"
 #include "TFrmImage.h"
 #include "TFrmLink.h"
 #include "TWebbrowser.h"
+#include "TagComposition.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,11 +26,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWheelEvent>
 
 #include <memory>
@@ -53,6 +57,14 @@ public:
 void pressEscape(QWidget *widget)
 {
     QTest::keyClick(widget, Qt::Key_Escape);
+}
+
+// A click as a mouse makes it: the press and the release arrive as separate events.
+void clickInto(QWidget *widget)
+{
+    const QPoint where(widget->width() / 2, widget->height() / 2);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, where);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, where);
 }
 
 void wheel(QWidget *target, int angle)
@@ -93,6 +105,7 @@ private slots:
     void dialogsOpenWithTheFocusInTheirFirstField();
     void escapeAnywhereClosesOnlyWhileShowing();
     void imageDialogComposesPreviewsAndKeepsHandEdit();
+    void imageDialogTakesFastTypingWhileItsDrawingLoads();
 
     void newArticleShowsDefaults();
     void blankNameIsRefusedAndDialogStaysOpen();
@@ -301,7 +314,7 @@ void ArticleDialogsTest::imageDialogComposesPreviewsAndKeepsHandEdit()
         image.EdtHeight->setText("tall");
         QCOMPARE(image.EdtPreview->text(),
                  QString("<IMG src=\"pic.png\" alt=\"A pic\" width=\"100\" />"));
-        QTRY_VERIFY(GetDocumentHtml(image.WebBrowser1)
+        QTRY_VERIFY(test::documentHtml(image.WebBrowser1)
                         .contains("<img src=\"pic.png\" alt=\"A pic\" width=\"100\">"));
         image.EdtPreview->setText("<IMG src=\"other.png\" />");
         QTest::mouseClick(image.BtnConfirm, Qt::LeftButton);
@@ -317,6 +330,59 @@ void ArticleDialogsTest::imageDialogComposesPreviewsAndKeepsHandEdit()
     });
     QVERIFY(!image.OpenImageDialog(memory));
     QCOMPARE(memory.alt, std::string("Another"));
+}
+
+void ArticleDialogsTest::imageDialogTakesFastTypingWhileItsDrawingLoads()
+{
+    // The image of the first tag is held back by the server, so the dialog's drawing is still
+    // loading while the writer types on, clicks from field to field and corrects a letter.
+    test::LocalHttpServer server;
+    test::LocalHttpServer::Response gif;
+    gif.head = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nCache-Control: no-store\r\n";
+    gif.body =
+        QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+    server.respond("/held.gif", gif);
+    server.hold("/held.gif");
+    const QString source = server.url(QStringLiteral("/held.gif")).toString();
+
+    TFrmImage image;
+    QSignalSpy drawings(image.WebBrowser1->page(), &QWebEnginePage::loadFinished);
+    ImageMemory memory{source.toStdString(), "Cat"};
+    whenShown(&image, [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(server.waitingCount("/held.gif"), 1, 20000);
+
+        QTest::keyClicks(image.EdtWidth, "120");
+        clickInto(image.EdtAlt);
+        QTest::keyClick(image.EdtAlt, Qt::Key_End);
+        QTest::keyClicks(image.EdtAlt, " on a mat");
+        QTest::keyClick(image.EdtAlt, Qt::Key_Backspace);
+        clickInto(image.EdtHeight);
+        QTest::keyClicks(image.EdtHeight, "80");
+
+        // Each key counted once, in order, and the tag follows them, all while the first
+        // drawing has not finished.
+        QCOMPARE(image.EdtWidth->text(), QString("120"));
+        QCOMPARE(image.EdtAlt->text(), QString("Cat on a ma"));
+        QCOMPARE(image.EdtHeight->text(), QString("80"));
+        QCOMPARE(image.focusWidget(), image.EdtHeight);
+        const QString last = composeImageTag(source, "Cat on a ma", "120", "80");
+        QCOMPARE(image.EdtPreview->text(), last);
+        QCOMPARE(drawings.count(), 0);
+
+        server.release("/held.gif");
+        // The first drawing ends, then the newest tag is drawn; none typed in between is.
+        QTRY_COMPARE_WITH_TIMEOUT(drawings.count(), 2, 20000);
+        QTRY_VERIFY(test::documentHtml(image.WebBrowser1)
+                        .contains("alt=\"Cat on a ma\" width=\"120\" height=\"80\">"));
+        QTest::qWait(300);
+        QCOMPARE(drawings.count(), 2);
+
+        QTest::mousePress(image.BtnConfirm, Qt::LeftButton);
+        QTest::mouseRelease(image.BtnConfirm, Qt::LeftButton);
+    });
+    QVERIFY(image.OpenImageDialog(memory));
+    QCOMPARE(image.EdtPreview->text(), composeImageTag(source, "Cat on a ma", "120", "80"));
+    QCOMPARE(memory.alt, std::string("Cat on a ma"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "ContentEditor.h"
 #include "ContentTabWidget.h"
 #include "EngineSetup.h"
-#include "JavaScriptRunner.h"
 #include "LocalHttpServer.h"
+#include "PageScript.h"
 #include "TWebbrowser.h"
 #include "TfrmWebPagePreview.h"
 
@@ -106,9 +106,9 @@ template <typename T> T *ContentEditorTest::child(const char *name)
 
 QVariant ContentEditorTest::inPage(const QString &script)
 {
-    const std::optional<QVariant> result = runJavaScriptAndWait(
+    const std::optional<QVariant> result = test::runJavaScriptAndWait(
         m_editor->designSurface()->page(), script, std::chrono::seconds(10),
-        ScriptWorld::Application); // the surface runs no page scripts; the DOM is shared
+        test::ScriptWorld::Application); // the surface runs no page scripts; the DOM is shared
     return result ? *result : QVariant(QStringLiteral("<no answer>"));
 }
 
@@ -596,7 +596,7 @@ QStringList requestedPaths(const test::LocalHttpServer &server)
 
 QVariant inWorld(TWebbrowser *browser, const QString &script)
 {
-    return runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10))
+    return test::runJavaScriptAndWait(browser->page(), script, std::chrono::seconds(10))
         .value_or(QVariant(QStringLiteral("<no answer>")));
 }
 

@@ -2,7 +2,7 @@
 #include "ContentEditor.h"
 #include "ContentTabWidget.h"
 #include "EngineSetup.h"
-#include "JavaScriptRunner.h"
+#include "PageScript.h"
 #include "SpellChecking.h"
 #include "TWebbrowser.h"
 
@@ -51,9 +51,9 @@ private:
 
 QVariant WritingAidsTest::inPage(const QString &script)
 {
-    const std::optional<QVariant> result =
-        runJavaScriptAndWait(m_editor->designSurface()->page(), script, std::chrono::seconds(10),
-                             ScriptWorld::Application); // the surface runs no page scripts
+    const std::optional<QVariant> result = test::runJavaScriptAndWait(
+        m_editor->designSurface()->page(), script, std::chrono::seconds(10),
+        test::ScriptWorld::Application); // the surface runs no page scripts
     return result ? *result : QVariant(QStringLiteral("<no answer>"));
 }
 

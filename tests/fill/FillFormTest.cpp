@@ -7,8 +7,8 @@
 #include "EngineSetup.h"
 #include "FormFieldStore.h"
 #include "FormFillCommands.h"
-#include "JavaScriptRunner.h"
 #include "ListCommands.h"
+#include "PageScript.h"
 #include "PasteCommands.h"
 #include "RememberedFieldsView.h"
 #include "Scrambler.h"
@@ -117,8 +117,8 @@ void FillFormTest::initTestCase()
     m_browser = m_window->browserTabs()->firstBrowser();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->TimerFirstRun->isActive(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(
-        runJavaScriptAndWait(m_window->contentEditor()->designSurface()->page(),
-                             "document.body ? document.body.innerHTML : ''")
+        test::runJavaScriptAndWait(m_window->contentEditor()->designSurface()->page(),
+                                   "document.body ? document.body.innerHTML : ''")
             .value_or(QVariant())
             .toString()
             .contains("Bold"),
@@ -133,8 +133,8 @@ void FillFormTest::cleanupTestCase()
 
 QVariant FillFormTest::evaluate(const QString &script)
 {
-    return runJavaScriptAndWait(m_browser->page(), script, std::chrono::seconds(10),
-                                ScriptWorld::Main)
+    return test::runJavaScriptAndWait(m_browser->page(), script, std::chrono::seconds(10),
+                                      test::ScriptWorld::Main)
         .value_or(QVariant());
 }
 
