@@ -152,7 +152,7 @@ void TFrmMain::reloadWorkspace()
     if (workspace().articles().count() == 0)
         runStoreOperation([this] { workspace().articles().LoadArticleClauses(); });
     // The rest of the start: the saved address and the panels that follow the selections.
-    TimerFirstRunTimer();
+    finishStart();
 }
 
 void TFrmMain::noteUnwritableProgramDataFolder(const QString &unwritableFolder)
@@ -209,8 +209,21 @@ void TFrmMain::connectStores()
 
 void TFrmMain::TimerFirstRunTimer()
 {
+    // What the selected website's page has queued by now is handled first: the timer goes
+    // round once more with no interval, which times out once the event loop has taken
+    // everything queued before it.
+    if (!m_firstRunQueueTaken) {
+        m_firstRunQueueTaken = true;
+        TimerFirstRun->start(0);
+        return;
+    }
+    m_firstRunQueueTaken = false;
+    finishStart();
+}
+
+void TFrmMain::finishStart()
+{
     TimerFirstRun->stop();
-    QCoreApplication::processEvents();
     // The saved address, even if the selected website's page has meanwhile put its own
     // address into the address bar.
     EditCurURL->setText(m_firstRunAddress);

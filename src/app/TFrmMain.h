@@ -164,6 +164,9 @@ private:
     void connectBrowserTabs();
     void connectDataExchange();
     void connectStores();
+    // The end of the start, after the first page began: the saved address and the panels
+    // that follow the selections.
+    void finishStart();
     // Places the actions of the list commands and the form memory in the menus and rows.
     void placeCommands();
     void applyArticleBaseHeight(int height);
@@ -253,6 +256,7 @@ private:
     bool m_fullScreen = false;
     bool m_settingsSaved = false;
     bool m_shownOnce = false;
+    bool m_firstRunQueueTaken = false;
     // The sizes the user gave the list column and the article panel; kept apart from the
     // widgets because a hidden panel has no size of its own.
     int m_leftWidth = 350;
