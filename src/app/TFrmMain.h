@@ -201,6 +201,7 @@ public:
     QSplitter *SplitterBottom = nullptr;
     BrowserTabs *PageControl = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+    QToolButton *BtnCancelCopy = nullptr; // beside the progress bar while an export or import runs
     QFrame *GbArticleBase = nullptr;
     ContentEditor *PnlPostEditor = nullptr;
     QLabel *PnlHint = nullptr;
@@ -243,6 +244,7 @@ private:
     bool m_simpleArticleMode = true;
     bool m_fullScreen = false;
     bool m_settingsSaved = false;
+    bool m_closeWhenCopied = false; // a close waits for the running export or import to stop
     bool m_shownOnce = false;
     // The sizes the user gave the list column and the article panel; kept apart from the
     // widgets because a hidden panel has no size of its own.
