@@ -33,7 +33,9 @@ void BackgroundCopy::run()
         m_result = m_job([this] {
             if (m_workerHook)
                 m_workerHook();
-            QMetaObject::invokeMethod(this, &BackgroundCopy::fileDone, Qt::QueuedConnection);
+            if (m_filesNotYetReported.fetch_add(1) == 0)
+                QMetaObject::invokeMethod(this, &BackgroundCopy::deliverFilesDone,
+                                          Qt::QueuedConnection);
             return !m_cancelRequested;
         });
     } catch (const std::exception &error) {
@@ -41,6 +43,12 @@ void BackgroundCopy::run()
     } catch (...) {
         m_failure = "unknown failure"; // must not escape the thread
     }
+}
+
+void BackgroundCopy::deliverFilesDone()
+{
+    for (int files = m_filesNotYetReported.exchange(0); files > 0; --files)
+        emit fileDone();
 }
 
 } // namespace quorvel

@@ -45,10 +45,15 @@ signals:
 
 private:
     void run();
+    // On this object's thread: one fileDone for each file the worker counted since the last.
+    void deliverFilesDone();
 
     Job m_job;
     std::function<void()> m_workerHook;
     std::atomic<bool> m_cancelRequested = false;
+    // Files done that this object's thread has not yet been told of: one queued call carries
+    // them all, so a copy of many small files does not post an event per file.
+    std::atomic<int> m_filesNotYetReported = 0;
     QThread *m_thread = nullptr;
     FlatCopyResult m_result;
     std::string m_failure;
