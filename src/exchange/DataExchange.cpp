@@ -197,13 +197,13 @@ void DataExchange::startCopy(BackgroundCopy::Job job, const QString &failurePref
             m_stepProgress();
     });
     connect(m_copy, &BackgroundCopy::finished, this, [this, failurePrefix, whenDone] {
-        BackgroundCopy *copy = std::exchange(m_copy, nullptr);
-        copy->deleteLater();
         resetProgress();
-        if (copy->failure().empty())
-            whenDone(copy->result());
+        // Still busy while the window loads what was imported: no command starts meanwhile.
+        if (m_copy->failure().empty())
+            whenDone(m_copy->result());
         else
-            setHint(failurePrefix + fromBytes(copy->failure()));
+            setHint(failurePrefix + fromBytes(m_copy->failure()));
+        std::exchange(m_copy, nullptr)->deleteLater();
         emit copyingChanged(false);
     });
     emit copyingChanged(true);
