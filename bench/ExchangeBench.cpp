@@ -1,7 +1,11 @@
 // The flat folder copy of export and import against cp, on 10,000 small files. The commands
 // also flush the disk once after the copy; the "-synced" figures add that flush to both sides.
+// "export-command-10000" is the whole Export command: the copy on its worker thread, one
+// progress step per file delivered to this thread, and the flush.
+#include "DataExchange.h"
 #include "FlatFolderCopy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -38,6 +42,20 @@ void print(const char *name, double value, const char *unit)
 {
     std::printf("%s %.2f %s\n", name, value, unit);
     std::fflush(stdout);
+}
+
+// The Export command from the click to its end, the progress steps handled as the window does.
+double exportCommandMilliseconds(const QString &dataFolder, const QString &picked, int &steps)
+{
+    quorvel::DataExchange exchange(dataFolder);
+    exchange.setFolderPicker([&picked](const QString &, const QString &) { return picked; });
+    exchange.setFolderOpener([](const QString &) {});
+    exchange.setProgress([&steps] { ++steps; }, [] {});
+    return millisecondsOf([&] {
+        exchange.exportData();
+        while (exchange.isBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
 }
 
 } // namespace
@@ -92,6 +110,18 @@ void runExchangeBench()
         }
     }
 
+    std::vector<double> commandRuns;
+    for (int run = 0; run < repetitions; ++run) {
+        const QString picked = root.path() + QString("/command%1/").arg(run);
+        QDir().mkpath(picked);
+        int steps = 0;
+        commandRuns.push_back(exportCommandMilliseconds(source, picked, steps));
+        if (steps != fileCount) {
+            std::fprintf(stderr, "the export command reported %d of %d files\n", steps, fileCount);
+            return;
+        }
+    }
+
     double exportTime = median(exportRuns);
     double cpTime = median(cpRuns);
     print("export-10000", exportTime, "ms");
@@ -99,4 +129,6 @@ void runExchangeBench()
     print("export-10000-ratio", exportTime / cpTime, "x");
     print("export-10000-synced", median(exportSyncedRuns), "ms");
     print("cp-10000-synced", median(cpSyncedRuns), "ms");
+    print("export-command-10000", median(commandRuns), "ms");
+    print("export-command-10000-ratio", median(commandRuns) / median(cpSyncedRuns), "x");
 }

@@ -214,6 +214,10 @@ int main(int argc, char *argv[])
         runPasteBenchmark();
         return 0;
     }
+    if (only == "exchange") {
+        runExchangeBench();
+        return 0;
+    }
     std::fprintf(stderr, "(the soak run, several minutes, is \"quorvel-bench soak\")\n");
     auto rewriteSettings = [](const std::string &folder) {
         SettingsFile settings(folder + "defualt.ini");

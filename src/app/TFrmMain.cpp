@@ -247,6 +247,15 @@ void TFrmMain::finishStart()
 
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
+    if (m_exchange->isCopying()) {
+        // The settings written at close must not meet the copy's files: the window closes
+        // once the copy has stopped (an import already committing completes and is loaded).
+        m_closeWhenCopied = true;
+        m_exchange->cancel();
+        showHint(tr("Closing once the export or import has stopped ..."));
+        event->ignore();
+        return;
+    }
     if (!m_settingsSaved) {
         // The one place that may wait for the engine: an edit on the design surface whose
         // push is still on its way would otherwise be lost.
@@ -675,6 +684,12 @@ void TFrmMain::connectDataExchange()
                             [this] { ProgressBar1->setValue(0); });
     connect(m_exchange, &DataExchange::hintChanged, this, &TFrmMain::showHint);
     connect(m_exchange, &DataExchange::imported, this, &TFrmMain::reloadWorkspace);
+    connect(BtnCancelCopy, &QToolButton::clicked, m_exchange, &DataExchange::cancel);
+    connect(m_exchange, &DataExchange::copyingChanged, BtnCancelCopy, &QWidget::setVisible);
+    connect(m_exchange, &DataExchange::copyingChanged, this, [this](bool copying) {
+        if (!copying && m_closeWhenCopied)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
 }
 
 DataExchange &TFrmMain::dataExchange()

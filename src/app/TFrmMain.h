@@ -214,6 +214,7 @@ public:
     QSplitter *SplitterBottom = nullptr;
     BrowserTabs *PageControl = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+    QToolButton *BtnCancelCopy = nullptr; // beside the progress bar while an export or import runs
     QFrame *GbArticleBase = nullptr;
     ContentEditor *PnlPostEditor = nullptr;
     QLabel *PnlHint = nullptr;
@@ -255,6 +256,7 @@ private:
     bool m_simpleArticleMode = true;
     bool m_fullScreen = false;
     bool m_settingsSaved = false;
+    bool m_closeWhenCopied = false; // a close waits for the running export or import to stop
     bool m_shownOnce = false;
     bool m_firstRunQueueTaken = false;
     // The sizes the user gave the list column and the article panel; kept apart from the

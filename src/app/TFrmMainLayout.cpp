@@ -290,7 +290,16 @@ QWidget *TFrmMain::buildBrowserArea()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    layout->addWidget(ProgressBar1);
+    BtnCancelCopy = named(new QToolButton, "BtnCancelCopy");
+    BtnCancelCopy->setText(tr("Cancel"));
+    BtnCancelCopy->setToolTip(tr("Stop the export or import"));
+    BtnCancelCopy->setAutoRaise(true);
+    BtnCancelCopy->hide();
+    auto *progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->addWidget(ProgressBar1, 1, Qt::AlignVCenter);
+    progressRow->addWidget(BtnCancelCopy);
+    layout->addLayout(progressRow);
     SplitterBottom->addWidget(browserArea);
 
     GbArticleBase = panel("GbArticleBase");

@@ -5,7 +5,6 @@
 #include "InterfaceTexts.h"
 #include "PathNormaliser.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace quorvel {
 
@@ -30,7 +30,7 @@ QString filled(const char *format, const QString &value)
     return QString::fromUtf8(format).replace(QLatin1String("%s"), value);
 }
 
-// Keeps a command from starting while another one is processing events mid-copy.
+// Keeps a command from starting while another one waits for the user's answers.
 class BusyFlag {
 public:
     explicit BusyFlag(bool &flag) : m_flag(flag) { m_flag = true; }
@@ -41,6 +41,16 @@ public:
 private:
     bool &m_flag;
 };
+
+// Removes the export folder this export made, with the files it had copied; a folder that has
+// anything else in it by now stays.
+void removeFolderWithItsFiles(const QString &folder)
+{
+    QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(name);
+    QDir().rmdir(folder);
+}
 
 } // namespace
 
@@ -84,64 +94,126 @@ DataExchange::FolderPicker DataExchange::dialogFolderPicker(QWidget *parent)
 
 void DataExchange::exportData()
 {
-    if (m_busy)
+    if (isBusy())
         return;
-    BusyFlag busy(m_busy);
+    BusyFlag asking(m_asking);
     setHint(QString());
     const QString chosen = pickFolder(exportPrompt);
     if (chosen.isEmpty())
         return;
     const QString exportFolder =
         normalisePath(joinPath(chosen, QString::fromUtf8(texts::exportFolderName)));
-    try {
-        if (!QDir().mkpath(exportFolder))
-            throw ExchangeError("Cannot create the folder \"" + toBytes(exportFolder) + "\"");
-        // Readable by its owner only, as the data folder is.
-        QFile::setPermissions(exportFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        setHint(QString::fromUtf8(texts::exporting));
-        FlatCopyResult result = copyTopLevelFiles(m_dataFolder, exportFolder, progressStep(), 0600);
-        flushFolderToDisk(exportFolder);
-        if (m_resetProgress)
-            m_resetProgress();
-        setHint(filled(texts::exportedTo, exportFolder) + failureNote(result.failed));
-        if (m_openFolder)
-            m_openFolder(exportFolder);
-    } catch (const std::exception &error) {
-        if (m_resetProgress)
-            m_resetProgress();
-        setHint(QStringLiteral("export failed: ") + fromBytes(error.what()));
+    const bool folderIsNew = !QFileInfo(exportFolder).isDir();
+    if (!QDir().mkpath(exportFolder)) {
+        resetProgress();
+        setHint(QStringLiteral("export failed: Cannot create the folder \"%1\"").arg(exportFolder));
+        return;
     }
+    // Readable by its owner only, as the data folder is.
+    QFile::setPermissions(exportFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setHint(QString::fromUtf8(texts::exporting));
+    const QString dataFolder = m_dataFolder;
+    startCopy(
+        [dataFolder, exportFolder, folderIsNew](const AfterEachFile &afterEachFile) {
+            FlatCopyResult result =
+                copyTopLevelFiles(dataFolder, exportFolder, afterEachFile, 0600);
+            if (result.stopped && folderIsNew)
+                removeFolderWithItsFiles(exportFolder);
+            else
+                flushFolderToDisk(exportFolder);
+            return result;
+        },
+        QStringLiteral("export failed: "),
+        [this, exportFolder](const FlatCopyResult &result) { finishExport(result, exportFolder); });
+}
+
+void DataExchange::finishExport(const FlatCopyResult &result, const QString &exportFolder)
+{
+    if (result.stopped) {
+        setHint(QFileInfo::exists(exportFolder)
+                    ? QStringLiteral("Export cancelled: \"%1\" is incomplete; it holds only a "
+                                     "part of the data files.")
+                          .arg(exportFolder)
+                    : QStringLiteral("Export cancelled: the partial copy \"%1\" was removed.")
+                          .arg(exportFolder));
+        return;
+    }
+    setHint(filled(texts::exportedTo, exportFolder) + failureNote(result.failed));
+    if (m_openFolder)
+        m_openFolder(exportFolder);
 }
 
 void DataExchange::importData()
 {
-    if (m_busy)
+    if (isBusy())
         return;
-    BusyFlag busy(m_busy);
+    BusyFlag asking(m_asking);
     setHint(QString());
     const QString chosen = pickFolder(importPrompt);
     if (chosen.isEmpty())
         return;
+    QStringList missing;
+    QString source;
     try {
-        QStringList missing;
-        const QString source = checkedImportFolder(chosen, missing);
-        if (source.isEmpty())
-            return;
-        setHint(QString::fromUtf8(texts::importing));
-        FlatCopyResult result = importTopLevelFiles(source, m_dataFolder, missing, progressStep());
-        if (m_resetProgress)
-            m_resetProgress();
-        emit imported();
-        QString done = result.copied == 1 ? QStringLiteral("1 file imported")
-                                          : QStringLiteral("%1 files imported").arg(result.copied);
-        setHint(filled(texts::importedFrom, source) + QStringLiteral(": ") + done +
-                failureNote(result.failed) +
-                QStringLiteral("; the lists, the article and the settings now show them."));
+        source = checkedImportFolder(chosen, missing);
     } catch (const std::exception &error) {
-        if (m_resetProgress)
-            m_resetProgress();
+        resetProgress();
         setHint(QStringLiteral("import failed: ") + fromBytes(error.what()));
+        return;
     }
+    if (source.isEmpty())
+        return;
+    setHint(QString::fromUtf8(texts::importing));
+    const QString dataFolder = m_dataFolder;
+    startCopy(
+        [source, dataFolder, missing](const AfterEachFile &afterEachFile) {
+            return importTopLevelFiles(source, dataFolder, missing, afterEachFile);
+        },
+        QStringLiteral("import failed: "),
+        [this, source](const FlatCopyResult &result) { finishImport(result, source); });
+}
+
+void DataExchange::finishImport(const FlatCopyResult &result, const QString &source)
+{
+    if (result.stopped) {
+        setHint(QStringLiteral("Import cancelled: the data folder was not changed."));
+        return;
+    }
+    emit imported();
+    QString done = result.copied == 1 ? QStringLiteral("1 file imported")
+                                      : QStringLiteral("%1 files imported").arg(result.copied);
+    setHint(filled(texts::importedFrom, source) + QStringLiteral(": ") + done +
+            failureNote(result.failed) +
+            QStringLiteral("; the lists, the article and the settings now show them."));
+}
+
+void DataExchange::startCopy(BackgroundCopy::Job job, const QString &failurePrefix,
+                             std::function<void(const FlatCopyResult &)> whenDone)
+{
+    m_copy = new BackgroundCopy(std::move(job), this);
+    m_copy->setAfterEachFileOnWorker(m_workerHook);
+    connect(m_copy, &BackgroundCopy::fileDone, this, [this] {
+        if (m_stepProgress)
+            m_stepProgress();
+    });
+    connect(m_copy, &BackgroundCopy::finished, this, [this, failurePrefix, whenDone] {
+        resetProgress();
+        // Still busy while the window loads what was imported: no command starts meanwhile.
+        if (m_copy->failure().empty())
+            whenDone(m_copy->result());
+        else
+            setHint(failurePrefix + fromBytes(m_copy->failure()));
+        std::exchange(m_copy, nullptr)->deleteLater();
+        emit copyingChanged(false);
+    });
+    emit copyingChanged(true);
+    m_copy->start();
+}
+
+void DataExchange::cancel()
+{
+    if (m_copy)
+        m_copy->cancel();
 }
 
 QString DataExchange::checkedImportFolder(const QString &chosen, QStringList &missing)
@@ -207,13 +279,10 @@ QString DataExchange::pickFolder(const char *prompt)
     return normalisePath(m_pickFolder(QString::fromUtf8(prompt), m_startFolder));
 }
 
-std::function<void()> DataExchange::progressStep()
+void DataExchange::resetProgress()
 {
-    return [this] {
-        if (m_stepProgress)
-            m_stepProgress();
-        QCoreApplication::processEvents();
-    };
+    if (m_resetProgress)
+        m_resetProgress();
 }
 
 void DataExchange::setHint(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackgroundCopy.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,8 +11,6 @@ class QProgressBar;
 class QWidget;
 
 namespace quorvel {
-
-struct FlatCopyResult;
 
 // The Export and Import commands: copy every file at the top level of the data folder into
 // the subfolder "vadazud udizovuda export file" of a folder the user picks, or copy the files
@@ -30,8 +30,16 @@ struct FlatCopyResult;
 // data; with nothing to import it says so. The files are copied as one store transaction, and
 // `imported` then asks the window to load everything from them, dropping what it held before.
 //
-// Both commands process pending events after every file; a command started while another
-// is still copying is ignored.
+// The questions are asked on the window's thread; then the files are copied on a worker thread
+// while the window goes on handling its input, and the progress bar moves once per file. A
+// command started while another one runs is ignored. cancel() stops a running copy after the
+// file in hand: a cancelled import leaves the data folder exactly as it was (its transaction is
+// dropped; once it commits, it runs to its end and counts as done); a cancelled export removes
+// the export folder when it made it, and otherwise says that the folder is left incomplete.
+//
+// While an import runs its transaction holds the data folder: writes of the window into it are
+// refused with a StoreError (see FileTransaction), and `imported` is emitted only after the
+// import completed.
 class DataExchange : public QObject {
     Q_OBJECT
 public:
@@ -63,23 +71,39 @@ public:
     // The data files an import looks for; a workspace holds at least one of them.
     static QStringList dataFileNames();
 
-    bool isBusy() const { return m_busy; }
+    // True from the first question of a command until its copy has ended.
+    bool isBusy() const { return m_asking || m_copy; }
+    // True while a copy runs on the worker thread.
+    bool isCopying() const { return m_copy; }
+
+    // A test seam: runs on the copying thread after each file, so a test can slow copies down.
+    void setAfterEachFileOnWorker(std::function<void()> hook) { m_workerHook = std::move(hook); }
 
 public slots:
     void exportData();
     void importData();
+    // Stops the running copy after the file in hand; nothing when none runs.
+    void cancel();
 
 signals:
     void hintChanged(const QString &text);
     // After an import put its files into the data folder: everything must be loaded anew.
     void imported();
+    // A copy started (true) or ended (false), its outcome already in the hint.
+    void copyingChanged(bool copying);
 
 private:
     QString pickFolder(const char *prompt);
     // The folder to import from, after asking where the chosen one needs it; empty when
     // nothing is to be imported (the hint then says why). Fills the files to drop.
     QString checkedImportFolder(const QString &chosen, QStringList &missing);
-    std::function<void()> progressStep();
+    // Runs the job on a worker thread; at its end, on this thread, whenDone gets its result,
+    // or the hint gets the failure after the prefix.
+    void startCopy(BackgroundCopy::Job job, const QString &failurePrefix,
+                   std::function<void(const FlatCopyResult &)> whenDone);
+    void finishExport(const FlatCopyResult &result, const QString &exportFolder);
+    void finishImport(const FlatCopyResult &result, const QString &source);
+    void resetProgress();
     void setHint(const QString &text);
 
     QString m_dataFolder;
@@ -89,7 +113,9 @@ private:
     Question m_ask;
     std::function<void()> m_stepProgress;
     std::function<void()> m_resetProgress;
-    bool m_busy = false;
+    std::function<void()> m_workerHook;
+    bool m_asking = false;
+    BackgroundCopy *m_copy = nullptr;
 };
 
 // Moves the bar on by one step of 10; past the maximum it starts again from the minimum.

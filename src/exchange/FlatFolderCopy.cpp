@@ -270,7 +270,7 @@ bool copyOneFile(int sourceFd, const struct stat &info, int destinationFd, const
 FlatCopyResult forEachTopLevelFile(
     const QString &sourceFolder,
     const std::function<bool(int fd, const struct stat &info, const std::string &name)> &copy,
-    const std::function<void()> &afterEachFile)
+    const AfterEachFile &afterEachFile)
 {
     const QByteArray source = QFile::encodeName(sourceFolder);
     FileDescriptor sourceFd(::open(source.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -321,8 +321,10 @@ FlatCopyResult forEachTopLevelFile(
             ++result.copied;
         else
             ++result.failed;
-        if (afterEachFile)
-            afterEachFile();
+        if (afterEachFile && !afterEachFile()) {
+            result.stopped = true;
+            break;
+        }
     }
     return result;
 }
@@ -330,7 +332,7 @@ FlatCopyResult forEachTopLevelFile(
 } // namespace
 
 FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &destinationFolder,
-                                 const std::function<void()> &afterEachFile, mode_t permissionMask)
+                                 const AfterEachFile &afterEachFile, mode_t permissionMask)
 {
     const QByteArray destination = QFile::encodeName(destinationFolder);
     FileDescriptor destinationFd(
@@ -350,7 +352,7 @@ FlatCopyResult copyTopLevelFiles(const QString &sourceFolder, const QString &des
 
 FlatCopyResult importTopLevelFiles(const QString &sourceFolder, const QString &dataFolder,
                                    const QStringList &filesToRemove,
-                                   const std::function<void()> &afterEachFile)
+                                   const AfterEachFile &afterEachFile)
 {
     const std::string folder = QFile::encodeName(dataFolder).toStdString();
     FileTransaction transaction(folder);
@@ -386,6 +388,8 @@ FlatCopyResult importTopLevelFiles(const QString &sourceFolder, const QString &d
                 }
             },
             afterEachFile);
+        if (result.stopped)
+            return result; // dropped uncommitted: the staged files go, the folder is untouched
         for (const QString &name : filesToRemove)
             removeFile(withTrailingSeparator(folder) + QFile::encodeName(name).toStdString());
     }

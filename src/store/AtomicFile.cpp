@@ -18,7 +18,7 @@ std::optional<std::string> readWholeFile(const std::string &path)
 
 void writeFileAtomically(const std::string &path, std::string_view bytes)
 {
-    if (FileTransaction *transaction = FileTransaction::covering(path))
+    if (FileTransaction *transaction = FileTransaction::forWriting(path))
         transaction->stageWrite(path, bytes);
     else
         replaceFileNow(path, bytes);
@@ -26,7 +26,7 @@ void writeFileAtomically(const std::string &path, std::string_view bytes)
 
 void removeFile(const std::string &path)
 {
-    if (FileTransaction *transaction = FileTransaction::covering(path))
+    if (FileTransaction *transaction = FileTransaction::forWriting(path))
         transaction->stageRemove(path);
     else
         removeFileNow(path);
@@ -34,7 +34,7 @@ void removeFile(const std::string &path)
 
 void moveFileOver(const std::string &from, const std::string &to)
 {
-    if (FileTransaction *transaction = FileTransaction::covering(to))
+    if (FileTransaction *transaction = FileTransaction::forWriting(to))
         transaction->stageMove(from, to);
     else
         moveFileOverNow(from, to);

@@ -17,7 +17,8 @@ namespace quorvel {
 
 namespace {
 
-int deferredSyncDepth = 0;
+// Per thread: a bulk copy on a worker thread must not make the window's writes skip their flush.
+thread_local int deferredSyncDepth = 0;
 
 std::string describeErrno(const std::string &what, const std::string &path, int error)
 {

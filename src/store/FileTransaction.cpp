@@ -3,11 +3,15 @@
 #include "FileSystem.h"
 #include "StoreError.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -243,8 +247,46 @@ public:
 };
 
 namespace {
-FileTransaction::State *openState = nullptr;
-bool bypassed = false;
+
+// Each thread has its own open transaction: a write joins only its own thread's.
+thread_local FileTransaction::State *openState = nullptr;
+std::atomic<bool> bypassed = false;
+
+StoreError folderBusy(const std::string &path)
+{
+    return StoreError("Cannot change \"" + path +
+                      "\": another operation is still writing its folder; try again when it "
+                      "has finished");
+}
+
+// The folders an open outermost transaction holds, each with the thread it belongs to.
+class HeldFolders {
+public:
+    void hold(const std::string &folder)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_holders.emplace(folder, std::this_thread::get_id()).second)
+            throw folderBusy(folder);
+    }
+    void release(const std::string &folder)
+    {
+        std::lock_guard lock(m_mutex);
+        m_holders.erase(folder);
+    }
+    bool heldByAnotherThread(const std::string &folder) const
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_holders.find(folder);
+        return found != m_holders.end() && found->second != std::this_thread::get_id();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::thread::id> m_holders;
+};
+
+HeldFolders heldFolders;
+
 } // namespace
 
 void FileTransaction::setBypassedForTesting(bool bypass)
@@ -263,6 +305,7 @@ FileTransaction::FileTransaction(const std::string &folder)
         return;
     }
     m_outermost = true;
+    heldFolders.hold(name);
     m_state = new State;
     m_state->owner = this;
     m_state->folder = name;
@@ -293,6 +336,7 @@ FileTransaction::~FileTransaction()
             }
         }
     }
+    heldFolders.release(m_state->folder);
     delete m_state;
 }
 
@@ -301,6 +345,15 @@ FileTransaction *FileTransaction::covering(const std::string &path)
     if (bypassed || !openState || detail::folderOf(path) != openState->folder)
         return nullptr;
     return openState->owner;
+}
+
+FileTransaction *FileTransaction::forWriting(const std::string &path)
+{
+    if (FileTransaction *transaction = covering(path))
+        return transaction;
+    if (!bypassed && heldFolders.heldByAnotherThread(detail::folderOf(path)))
+        throw folderBusy(path);
+    return nullptr;
 }
 
 void FileTransaction::onRollback(std::function<void()> rollback)

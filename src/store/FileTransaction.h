@@ -19,9 +19,15 @@ namespace quorvel {
 // across a rename), so a record found at start is carried out again to its end by
 // recoverInterruptedCommit; temporary files without a record are simply removed.
 //
-// A transaction opened while another one is open joins it: the outermost one commits. One
-// destroyed without commit() drops what it staged and runs the rollbacks registered with it,
-// so the caller's memory can return to what the files hold.
+// A transaction opened while another one is open on the same thread joins it: the outermost one
+// commits. One destroyed without commit() drops what it staged and runs the rollbacks
+// registered with it, so the caller's memory can return to what the files hold.
+//
+// A transaction belongs to the thread that opened it: only that thread's writes are staged in
+// it. While it is open, its folder is held: another thread can neither open a transaction on
+// the folder nor write into it directly (both throw StoreError), so a long operation on a
+// worker thread, such as an import, never has its files changed under it nor half mixed with
+// the window's writes.
 class FileTransaction {
 public:
     explicit FileTransaction(const std::string &folder);
@@ -32,8 +38,12 @@ public:
     // Throws StoreError when the changes cannot be made; then none of them is.
     void commit();
 
-    // The open transaction whose folder holds the path, if any.
+    // This thread's open transaction whose folder holds the path, if any.
     static FileTransaction *covering(const std::string &path);
+    // The transaction a write to the path joins: covering(path), or nothing when the write goes
+    // straight to the disk. Throws StoreError when another thread's transaction holds the
+    // path's folder.
+    static FileTransaction *forWriting(const std::string &path);
 
     void stageWrite(const std::string &path, std::string_view bytes);
     void stageRemove(const std::string &path);

@@ -23,10 +23,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 #include <sys/wait.h>
@@ -106,6 +110,36 @@ std::unique_ptr<TFrmMain> openWindow(const QString &folder, Answers &answers)
     return window;
 }
 
+// Export and import copy on a worker thread: waits for the command's end.
+bool copyEnded(TFrmMain &window)
+{
+    return QTest::qWaitFor([&window] { return !window.dataExchange().isBusy(); }, 20000);
+}
+
+// Every file of the folder with its bytes: what "left exactly as it was" means.
+QStringList snapshot(const QString &folder)
+{
+    QStringList files;
+    QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        files << name + " " + QString::fromLatin1(file.readAll().toHex());
+    }
+    return files;
+}
+
+void click(QWidget *widget, QPoint at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+void clickRow(QListView *list, int row)
+{
+    click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+}
+
 QStringList listed(QListView *list)
 {
     QStringList names;
@@ -135,6 +169,9 @@ private slots:
     void listCommandsAfterAnImportWorkOnTheImportedData();
     void importOfTheFolderChosenAtExportFindsTheExport();
     void importOfAFolderMissingDataFilesAsks();
+    void inputDuringAnExportIsHandledOnceAndInOrder();
+    void cancelledImportLeavesTheFolderAsItWas();
+    void closingDuringAnImportWaitsForItToStop();
     void exportIsReadableByItsOwnerOnly();
     void unwritableFolderBesideTheProgramIsNamed();
     void linkedSettingsFileStaysALink();
@@ -195,6 +232,7 @@ void DataFolderWindowTest::importTakesEffectAtOnceAndSurvivesTheClose()
 
     answers.folders << exported.path();
     window->BtnIHImportClick();
+    QVERIFY(copyEnded(*window));
 
     QVERIFY(answers.questions.isEmpty());
     QCOMPARE(listed(window->LtSubmitUrl), QStringList({"new site0", "new site1", "new site2"}));
@@ -237,6 +275,7 @@ void DataFolderWindowTest::listCommandsAfterAnImportWorkOnTheImportedData()
     auto window = openWindow(folder.path(), answers);
     answers.folders << exported.path();
     window->BtnIHImportClick();
+    QVERIFY(copyEnded(*window));
 
     window->LtSubmitUrl->setFocus();
     QTest::keyClick(window->LtSubmitUrl, Qt::Key_Down);
@@ -266,6 +305,7 @@ void DataFolderWindowTest::importOfTheFolderChosenAtExportFindsTheExport()
         auto exporter = openWindow(source.path(), exportAnswers);
         exportAnswers.folders << picked.path();
         exporter->BtnIHExportClick();
+        QVERIFY(copyEnded(*exporter));
     }
 
     DataFolder folder;
@@ -274,6 +314,7 @@ void DataFolderWindowTest::importOfTheFolderChosenAtExportFindsTheExport()
     auto window = openWindow(folder.path(), answers);
     answers.folders << picked.path();
     window->BtnIHImportClick();
+    QVERIFY(copyEnded(*window));
 
     QCOMPARE(answers.questions.size(), 1);
     QVERIFY2(answers.questions[0].contains(exportFolderName), qPrintable(answers.questions[0]));
@@ -305,6 +346,7 @@ void DataFolderWindowTest::importOfAFolderMissingDataFilesAsks()
     answers.folders << partial.path();
     answers.replies << true;
     window->BtnIHImportClick();
+    QVERIFY(copyEnded(*window));
     // The name is not paired with the old website's data: the settings went with the import.
     QCOMPARE(listed(window->LtSubmitUrl), QStringList({"only site"}));
     QCOMPARE(window->EdtUserName->text(), QString());
@@ -313,6 +355,127 @@ void DataFolderWindowTest::importOfAFolderMissingDataFilesAsks()
     window->close();
     SettingsFile settings(folder.bytes("defualt.ini"));
     QVERIFY(!settings.hasKey("0", "User"));
+}
+
+// The copy is held after its first file while the user works on: the mouse chooses a website,
+// keys type into its login name and move on in the list. Each is handled once, in order, at
+// once; the export then completes as if nothing happened meanwhile.
+void DataFolderWindowTest::inputDuringAnExportIsHandledOnceAndInOrder()
+{
+    DataFolder folder;
+    folder.fill(4, 12, 0, 0);
+    QTemporaryDir picked;
+    Answers answers;
+    auto window = openWindow(folder.path(), answers);
+    QSemaphore gate;
+    window->dataExchange().setAfterEachFileOnWorker([&gate] { gate.acquire(); });
+    auto openGate = qScopeGuard([&gate] { gate.release(1 << 20); });
+
+    answers.folders << picked.path();
+    window->MnDataExport->trigger();
+    QVERIFY(window->dataExchange().isCopying());
+    QVERIFY(window->BtnCancelCopy->isVisible());
+
+    clickRow(window->LtSubmitUrl, 1);
+    QCOMPARE(window->workspace().websites().currentIndex(), 1);
+    QCOMPARE(window->EdtUserName->text(), QString("old user1"));
+    QTest::keyClicks(window->EdtUserName, "xyz");
+    window->LtSubmitUrl->setFocus();
+    QTest::keyClick(window->LtSubmitUrl, Qt::Key_Down);
+    QCOMPARE(window->workspace().websites().currentIndex(), 2);
+    QCOMPARE(window->EdtUserName->text(), QString("old user2"));
+    QVERIFY(window->dataExchange().isCopying());
+
+    gate.release(1 << 20);
+    QVERIFY(copyEnded(*window));
+    const QString exported = picked.path() + "/" + exportFolderName + "/";
+    QCOMPARE(window->PnlHint->text(), "successfully exported file to: " + exported);
+    QVERIFY(!window->BtnCancelCopy->isVisible());
+    QCOMPARE(window->ProgressBar1->value(), 0);
+    QCOMPARE(QDir(exported).entryList(QDir::Files).size(), 3 + 12);
+
+    window->close();
+    window.reset();
+    SettingsFile settings(folder.bytes("defualt.ini"));
+    QCOMPARE(settings.readString("1", "User", ""), std::string("old user1xyz"));
+    QCOMPARE(settings.readString("2", "User", ""), std::string("old user2"));
+    QCOMPARE(settings.readInteger("defualt", "SiteInd", -1), 2);
+}
+
+// Cancel, pressed while the import waits after a file, leaves the data folder byte for byte as
+// it was; what the window writes meanwhile is refused, not mixed into the import.
+void DataFolderWindowTest::cancelledImportLeavesTheFolderAsItWas()
+{
+    DataFolder folder;
+    folder.fill(2, 2, 1, 1);
+    DataFolder exported("new");
+    exported.fill(3, 10, 0, 0);
+    Answers answers;
+    auto window = openWindow(folder.path(), answers);
+    QSemaphore gate;
+    window->dataExchange().setAfterEachFileOnWorker([&gate] { gate.acquire(); });
+    auto openGate = qScopeGuard([&gate] { gate.release(1 << 20); });
+    QSignalSpy imported(&window->dataExchange(), &DataExchange::imported);
+    const QStringList before = snapshot(folder.path());
+
+    answers.folders << exported.path();
+    window->BtnIHImportClick();
+    QVERIFY(window->dataExchange().isCopying());
+    gate.release(2);
+    QTRY_VERIFY(window->ProgressBar1->value() > 0);
+    window->CbHideChar->click();
+    QVERIFY2(window->PnlHint->text().contains("another operation is still writing"),
+             qPrintable(window->PnlHint->text()));
+    click(window->BtnCancelCopy, window->BtnCancelCopy->rect().center());
+    gate.release(1 << 20);
+    QVERIFY(copyEnded(*window));
+
+    QCOMPARE(window->PnlHint->text(),
+             QString("Import cancelled: the data folder was not changed."));
+    QCOMPARE(imported.count(), 0);
+    QCOMPARE(snapshot(folder.path()), before);
+    QCOMPARE(listed(window->LtSubmitUrl), QStringList({"old site0", "old site1"}));
+    QCOMPARE(window->EdtUserName->text(), QString("old user1"));
+
+    window->close();
+    window.reset();
+    QCOMPARE(folder.read("SDUrl.txt"), std::string("old site0\r\nold site1\r\n"));
+    QCOMPARE(folder.read("articles.txt"), std::string("old article0\r\nold article1\r\n"));
+    QCOMPARE(folder.read("html1.txt"), std::string("<p>old body1</p>\r\n"));
+    SettingsFile settings(folder.bytes("defualt.ini"));
+    QCOMPARE(settings.readString("1", "User", ""), std::string("old user1"));
+    QVERIFY(!settings.hasKey("2", "User"));
+}
+
+// The settings written at close must not meet the import's files: the window closes only once
+// the import has stopped, and the data folder holds the old data.
+void DataFolderWindowTest::closingDuringAnImportWaitsForItToStop()
+{
+    DataFolder folder;
+    folder.fill(2, 2, 1, 1);
+    DataFolder exported("new");
+    exported.fill(3, 10, 0, 0);
+    Answers answers;
+    auto window = openWindow(folder.path(), answers);
+    QSemaphore gate;
+    window->dataExchange().setAfterEachFileOnWorker([&gate] { gate.acquire(); });
+    auto openGate = qScopeGuard([&gate] { gate.release(1 << 20); });
+
+    answers.folders << exported.path();
+    window->BtnIHImportClick();
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QVERIFY2(window->PnlHint->text().startsWith("Closing once"),
+             qPrintable(window->PnlHint->text()));
+    gate.release(1 << 20);
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!window->dataExchange().isBusy());
+    window.reset();
+
+    QCOMPARE(folder.read("SDUrl.txt"), std::string("old site0\r\nold site1\r\n"));
+    SettingsFile settings(folder.bytes("defualt.ini"));
+    QCOMPARE(settings.readString("1", "User", ""), std::string("old user1"));
+    QCOMPARE(settings.readInteger("defualt", "SiteInd", -1), 1);
 }
 
 void DataFolderWindowTest::exportIsReadableByItsOwnerOnly()
@@ -324,6 +487,7 @@ void DataFolderWindowTest::exportIsReadableByItsOwnerOnly()
     auto window = openWindow(folder.path(), answers);
     answers.folders << picked.path();
     window->BtnIHExportClick();
+    QVERIFY(copyEnded(*window));
     const QString exported = picked.path() + "/" + exportFolderName;
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     QCOMPARE(QFileInfo(exported).permissions() & 0x7077, ownerOnly | QFile::ExeOwner);

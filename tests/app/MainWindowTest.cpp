@@ -376,6 +376,7 @@ void MainWindowTest::importedSettingsSurviveTheNextClose()
         return true;
     });
     window->BtnIHImportClick();
+    QTRY_VERIFY(!window->dataExchange().isBusy());
     // The export holds no article list: the import says so before it goes on.
     QCOMPARE(questions.size(), 1);
     QVERIFY(questions[0].contains("articles.txt"));

@@ -433,8 +433,10 @@ void SubmissionsWindowTest::recordsFollowTheirEntriesThroughRemovalUndoExportAnd
     exchange.setQuestion([](const QString &) { return true; });
     exchange.setFolderOpener([](const QString &) {});
     exchange.exportData();
+    QTRY_VERIFY(!exchange.isBusy());
     SubmissionLog(workspace.settings(), workspace.dataFolder()).removeRecord(0, 0);
     exchange.importData();
+    QTRY_VERIFY(!exchange.isBusy());
     workspace.articles().selection()->selectOnly(0);
     QTRY_COMPARE(shownRows(), (QStringList{"Alpha published", "Beta not yet", "Gamma pasted"}));
     QCOMPARE(storedRecord(0, 0), alphaFirst);

@@ -1,13 +1,17 @@
 #include "DataExchange.h"
+#include "FileSystem.h"
 #include "Folder.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <string_view>
+#include <utility>
 
 using namespace quorvel;
 
@@ -30,6 +34,8 @@ struct Rig {
     int steps = 0;
     int resets = 0;
     std::function<void()> duringStep;
+    // While closed, the copy waits before going on after each file until the test lets it.
+    QSemaphore gate;
     std::unique_ptr<DataExchange> exchange;
 
     Rig()
@@ -59,7 +65,76 @@ struct Rig {
         QObject::connect(exchange.get(), &DataExchange::hintChanged,
                          [this](const QString &text) { hints << text; });
     }
+    ~Rig()
+    {
+        // A failed check must not leave the copy waiting at the gate for ever.
+        gate.release(1 << 20);
+    }
+
+    // The copy runs on a worker thread: these wait for the command's end.
+    bool exportData()
+    {
+        exchange->exportData();
+        return finished();
+    }
+    bool importData()
+    {
+        exchange->importData();
+        return finished();
+    }
+    bool finished()
+    {
+        return QTest::qWaitFor([this] { return !exchange->isBusy(); }, 20000);
+    }
+    void closeGate()
+    {
+        exchange->setAfterEachFileOnWorker([this] { gate.acquire(); });
+    }
+    // Lets the copy go on past the next file, and waits until the window has seen that file.
+    bool letOneFileThrough()
+    {
+        const int seen = steps;
+        gate.release();
+        return QTest::qWaitFor([&] { return steps > seen || !exchange->isBusy(); }, 20000);
+    }
 };
+
+// Every entry of the folder with its permissions and bytes: what "left exactly as it was" means.
+QStringList snapshot(const Folder &folder)
+{
+    QStringList entries;
+    for (const QString &name : folder.entries()) {
+        QFileInfo info(folder.file(name));
+        entries << name + QString(" %1 ").arg(int(info.permissions()), 0, 16) +
+                       (info.isDir() ? QString("<folder>")
+                                     : QString::fromLatin1(folder.read(name).toHex()));
+    }
+    return entries;
+}
+
+// Hold an import's commit once its record is on the disk, until the test lets it go on.
+QSemaphore commitStarted;
+QSemaphore commitMayGoOn;
+void holdTheCommit(const char *what)
+{
+    if (std::string_view(what) == "commit record written") {
+        commitStarted.release();
+        commitMayGoOn.acquire();
+    }
+}
+
+// A data folder to import: the three data files and articles enough for a slow copy.
+void fillExport(const Folder &folder, int articles)
+{
+    folder.write("defualt.ini", "[0]\r\nurl=imported\r\n");
+    folder.write("SDUrl.txt", "Imported site\r\n");
+    QByteArray names;
+    for (int i = 0; i < articles; ++i) {
+        folder.write(QString("html%1.txt").arg(i), "<p>imported</p>\r\n");
+        names += "Imported article\r\n";
+    }
+    folder.write("articles.txt", names);
+}
 
 } // namespace
 
@@ -73,7 +148,7 @@ private slots:
         const QString target = rig.chosen.path() + "new//deeper"; // created with its parents
         rig.answers << "  " + target;
 
-        rig.exchange->exportData();
+        QVERIFY(rig.exportData());
 
         const QString exportFolder = rig.chosen.path() + "new/deeper/" + exportFolderName + "/";
         QCOMPARE(rig.prompts, QStringList{"Please Select a Path to Export"});
@@ -94,11 +169,11 @@ private slots:
     {
         Rig rig;
         rig.answers << rig.chosen.path() << rig.chosen.path();
-        rig.exchange->exportData();
+        QVERIFY(rig.exportData());
         rig.data.write("SDUrl.txt", "Website 1\r\nWebsite 2\r\n");
         QFile::remove(rig.data.file(".hidden"));
 
-        rig.exchange->exportData();
+        QVERIFY(rig.exportData());
 
         QCOMPARE(rig.chosen.entries(exportFolderName),
                  QStringList({".hidden", "SDUrl.txt", "defualt.ini"}));
@@ -116,7 +191,7 @@ private slots:
         rig.answers << rig.chosen.path().chopped(1); // no trailing separator
         QSignalSpy imported(rig.exchange.get(), &DataExchange::imported);
 
-        rig.exchange->importData();
+        QVERIFY(rig.importData());
 
         QCOMPARE(rig.prompts, QStringList{"Please Select a Path to Import"});
         QCOMPARE(rig.hints, QStringList({"", "are importing documents ...",
@@ -149,7 +224,7 @@ private slots:
             rig.replies << accept;
             QSignalSpy imported(rig.exchange.get(), &DataExchange::imported);
 
-            rig.exchange->importData();
+            QVERIFY(rig.importData());
 
             QCOMPARE(rig.questions.size(), 1);
             QVERIFY(rig.questions[0].contains("holds no data files, but its subfolder \"" +
@@ -171,7 +246,7 @@ private slots:
         rig.replies << false;
         const QStringList before = rig.data.entries();
 
-        rig.exchange->importData();
+        QVERIFY(rig.importData());
 
         QCOMPARE(rig.questions.size(), 1);
         QVERIFY2(rig.questions[0].contains("lacks these data files: defualt.ini, SDUrl.txt."),
@@ -190,7 +265,7 @@ private slots:
         QSignalSpy imported(rig.exchange.get(), &DataExchange::imported);
         const QStringList before = rig.data.entries();
 
-        rig.exchange->importData();
+        QVERIFY(rig.importData());
 
         QVERIFY(rig.questions.isEmpty());
         QVERIFY2(rig.hints.last().startsWith("Nothing was imported: \"" + rig.chosen.path() +
@@ -208,7 +283,7 @@ private slots:
         rig.data.write(".quorvel-lock", "12345");
         rig.data.write(".quorvel~SDUrl.txt~Ab12Cd", "half written");
         rig.answers << rig.chosen.path();
-        rig.exchange->exportData();
+        QVERIFY(rig.exportData());
 
         const QString exported = rig.chosen.path() + exportFolderName;
         QCOMPARE(QFileInfo(exported).permissions() & 0x7077,
@@ -238,7 +313,7 @@ private slots:
         const QStringList before = rig.data.entries();
         rig.answers << answer;
 
-        exporting ? rig.exchange->exportData() : rig.exchange->importData();
+        QVERIFY(exporting ? rig.exportData() : rig.importData());
 
         QCOMPARE(rig.prompts.size(), 1);
         QCOMPARE(rig.hints, QStringList{""});
@@ -255,7 +330,7 @@ private slots:
         Rig rig;
         rig.chosen.makeFolder(exportFolderName + "/SDUrl.txt");
         rig.answers << rig.chosen.path();
-        rig.exchange->exportData();
+        QVERIFY(rig.exportData());
         QCOMPARE(rig.hints.last(), "successfully exported file to: " + rig.chosen.path() +
                                        exportFolderName + "/ (1 file could not be copied)");
         QCOMPARE(rig.chosen.read(exportFolderName + "/defualt.ini"),
@@ -268,7 +343,7 @@ private slots:
         QFile::remove(second.data.file("SDUrl.txt"));
         second.data.makeFolder("SDUrl.txt");
         second.answers << second.chosen.path();
-        second.exchange->importData();
+        QVERIFY(second.importData());
         QCOMPARE(second.hints.last(), "success into the document: " + second.chosen.path() +
                                           ": 1 file imported (2 files could not be copied)" +
                                           nowShown);
@@ -280,13 +355,13 @@ private slots:
         Rig rig;
         rig.chosen.write("plain-file", "x");
         rig.answers << rig.chosen.file("plain-file");
-        rig.exchange->exportData();
+        QVERIFY(rig.exportData());
         QCOMPARE(rig.hints.size(), 2);
         QVERIFY2(rig.hints.last().startsWith("export failed: "), qPrintable(rig.hints.last()));
         QVERIFY(rig.opened.isEmpty());
 
         rig.answers << rig.chosen.file("missing");
-        rig.exchange->importData();
+        QVERIFY(rig.importData());
         QVERIFY2(rig.hints.last().startsWith("import failed: "), qPrintable(rig.hints.last()));
         QCOMPARE(rig.resets, 2);
     }
@@ -300,11 +375,108 @@ private slots:
             rig.exchange->importData();
             rig.exchange->exportData();
         };
-        rig.exchange->exportData();
+        QVERIFY(rig.exportData());
         QCOMPARE(rig.prompts.size(), 1);
-        QVERIFY(!rig.exchange->isBusy());
+        QCOMPARE(rig.steps, 3);
         QCOMPARE(rig.data.entries(),
                  QStringList({".hidden", "SDUrl.txt", "backup", "defualt.ini"}));
+    }
+
+    // The copy is held after a chosen file, then cancelled: nothing of it reaches the data folder.
+    void aCancelledImportLeavesTheDataFolderAsItWas_data()
+    {
+        QTest::addColumn<int>("filesCopied");
+        QTest::newRow("after the first file") << 1;
+        QTest::newRow("after the last file") << 8;
+    }
+    void aCancelledImportLeavesTheDataFolderAsItWas()
+    {
+        QFETCH(int, filesCopied);
+        Rig rig;
+        rig.data.write("articles.txt", "Old article\r\n");
+        rig.data.write("html0.txt", "<p>old</p>\r\n");
+        const QStringList before = snapshot(rig.data);
+        fillExport(rig.chosen, 5); // 8 files
+        rig.answers << rig.chosen.path();
+        rig.closeGate();
+        QSignalSpy imported(rig.exchange.get(), &DataExchange::imported);
+
+        rig.exchange->importData();
+        QVERIFY(rig.exchange->isCopying());
+        for (int file = 1; file < filesCopied; ++file)
+            QVERIFY(rig.letOneFileThrough());
+        rig.exchange->cancel();
+        rig.gate.release();
+        QVERIFY(rig.finished());
+
+        QCOMPARE(rig.steps, filesCopied);
+        QCOMPARE(rig.resets, 1);
+        QCOMPARE(imported.count(), 0);
+        QCOMPARE(rig.hints.last(), QString("Import cancelled: the data folder was not changed."));
+        QCOMPARE(snapshot(rig.data), before);
+    }
+
+    // Once the commit record is on the disk the import counts as done: a late cancel is too late.
+    void aCancelDuringTheCommitLetsTheImportComplete()
+    {
+        Rig rig;
+        fillExport(rig.chosen, 2);
+        rig.answers << rig.chosen.path();
+        QSignalSpy imported(rig.exchange.get(), &DataExchange::imported);
+        setFileOperationHook(holdTheCommit);
+        rig.exchange->importData();
+        const bool held = QTest::qWaitFor([] { return commitStarted.tryAcquire(); }, 20000);
+        rig.exchange->cancel();
+        commitMayGoOn.release();
+        QVERIFY(held);
+        QVERIFY(rig.finished());
+        setFileOperationHook(nullptr);
+
+        QCOMPARE(imported.count(), 1);
+        QCOMPARE(rig.hints.last(), "success into the document: " + rig.chosen.path() +
+                                       ": 5 files imported" + nowShown);
+        QCOMPARE(rig.data.read("SDUrl.txt"), QByteArray("Imported site\r\n"));
+        QCOMPARE(rig.data.read("html1.txt"), QByteArray("<p>imported</p>\r\n"));
+        QVERIFY(!QFile::exists(rig.data.file(".quorvel-commit")));
+    }
+
+    void aCancelledExportRemovesTheFolderItMadeOrSaysItIsIncomplete_data()
+    {
+        QTest::addColumn<bool>("earlierExport");
+        QTest::newRow("into a new folder") << false;
+        QTest::newRow("over an earlier export") << true;
+    }
+    void aCancelledExportRemovesTheFolderItMadeOrSaysItIsIncomplete()
+    {
+        QFETCH(bool, earlierExport);
+        Rig rig;
+        fillExport(rig.data, 6);
+        const QStringList before = snapshot(rig.data);
+        if (earlierExport)
+            rig.chosen.write(exportFolderName + "/SDUrl.txt", "earlier export\r\n");
+        const QString exportFolder = rig.chosen.path() + exportFolderName + "/";
+        rig.answers << rig.chosen.path();
+        rig.closeGate();
+
+        rig.exchange->exportData();
+        QVERIFY(rig.letOneFileThrough());
+        rig.exchange->cancel();
+        rig.gate.release();
+        QVERIFY(rig.finished());
+
+        QCOMPARE(rig.steps, 2);
+        QVERIFY(rig.opened.isEmpty());
+        QCOMPARE(snapshot(rig.data), before);
+        if (earlierExport) {
+            QCOMPARE(rig.hints.last(), "Export cancelled: \"" + exportFolder +
+                                           "\" is incomplete; it holds only a part of the data "
+                                           "files.");
+            QCOMPARE(rig.chosen.entries(exportFolderName).size(), 3); // two new, one earlier
+        } else {
+            QCOMPARE(rig.hints.last(),
+                     "Export cancelled: the partial copy \"" + exportFolder + "\" was removed.");
+            QCOMPARE(rig.chosen.entries(), QStringList());
+        }
     }
 
     void progressBarStepsByTenAndStartsAgain()

@@ -58,7 +58,10 @@ protected:
     FlatCopyResult copy(const QString &from, const QString &to)
     {
         m_steps = 0;
-        return copyTopLevelFiles(from, to, [this] { ++m_steps; });
+        return copyTopLevelFiles(from, to, [this] {
+            ++m_steps;
+            return true;
+        });
     }
 
     Folder m_source;
