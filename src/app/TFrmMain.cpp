@@ -1,5 +1,4 @@
 #include "TFrmMain.h"
-#include "LocalText.h"
 
 #include "Addresses.h"
 #include "ArticleEditing.h"
@@ -7,13 +6,13 @@
 #include "ContentEditor.h"
 #include "DataExchange.h"
 #include "DataFolderLocation.h"
-#include "DownloadNames.h"
 #include "EventFilterSlot.h"
 #include "FormFillCommands.h"
 #include "InterfaceTexts.h"
 #include "KeyRouter.h"
 #include "LimitHints.h"
 #include "ListCommands.h"
+#include "LocalText.h"
 #include "LoginPanel.h"
 #include "Markup.h"
 #include "PasteCommands.h"
@@ -25,45 +24,26 @@
 #include "SubmissionsWindow.h"
 #include "TFrmAbout.h"
 #include "TWebbrowser.h"
-#include "WindowSettings.h"
 #include "Workspace.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
-#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QSplitter>
-#include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace quorvel {
-
-namespace {
-
-constexpr int addressPanelFullScreenHeight = 80;
-constexpr int addressPanelAfterFullScreenHeight = 73;
-constexpr int designSurfaceLatestStartMs = 1500;
-
-} // namespace
 
 TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
     : QMainWindow(parent),
@@ -377,234 +357,6 @@ bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Browser navigation
-
-void TFrmMain::BtnRunClick()
-{
-    PageControl->navigateCurrent(EditCurURL->text());
-}
-
-void TFrmMain::BtnReturnClick()
-{
-    if (TWebbrowser *browser = currentBrowser()) {
-        browser->back();
-        EditCurURL->setText(browser->locationUrl());
-    }
-}
-
-void TFrmMain::ToolBtnForwardClick()
-{
-    if (TWebbrowser *browser = currentBrowser()) {
-        browser->forward();
-        EditCurURL->setText(browser->locationUrl());
-    }
-}
-
-void TFrmMain::BtnRefreshClick()
-{
-    if (TWebbrowser *browser = currentBrowser())
-        browser->reload();
-}
-
-void TFrmMain::ToolBtnStopClick()
-{
-    if (TWebbrowser *browser = currentBrowser())
-        browser->stop();
-}
-
-void TFrmMain::BtnTranslateClick()
-{
-    QString base = QString::fromLatin1(addresses::translationService);
-    if (!EditCurURL->text().contains(base))
-        EditCurURL->setText(base + "translate?hl=en&sl=auto&tl=zh-TW&u=" + EditCurURL->text());
-    BtnRunClick();
-}
-
-void TFrmMain::BtnSaveAsNewWebsiteClick()
-{
-    m_listCommands->BtnSaveAsNewWebsiteClick();
-}
-
-void TFrmMain::BtnFillFormClick()
-{
-    m_formFill->BtnFillFormClick();
-}
-
-void TFrmMain::connectBrowserTabs()
-{
-    connect(PageControl, &BrowserTabs::currentStatusTextChanged, StatusPanel1, &QLabel::setText);
-    connect(PageControl, &BrowserTabs::progressChanged, this, [this](int progress, int maximum) {
-        ProgressBar1->setValue(progress);
-        ProgressBar1->setMaximum(maximum);
-    });
-    connect(PageControl, &BrowserTabs::historyStateChanged, this, [this](bool back, bool forward) {
-        ToolbtnBack->setEnabled(back);
-        ToolBtnForward->setEnabled(forward);
-    });
-    connect(PageControl, &BrowserTabs::pageTitleChanged, this, [this] {
-        setWindowTitle(QString("%1 %2").arg(texts::applicationTitle,
-                                            QLocale().toString(texts::version, 'f', 1)));
-        if (TWebbrowser *browser = currentBrowser())
-            EditCurURL->setText(browser->locationUrl());
-    });
-    connect(PageControl, &BrowserTabs::firstBrowserNavigateComplete, EditCurURL,
-            &QLineEdit::setText);
-    connect(PageControl, &BrowserTabs::currentBrowserRefreshed, this, [this](TWebbrowser *browser) {
-        // A browser that has not loaded anything yet has no address to show.
-        if (!browser->locationUrl().isEmpty())
-            EditCurURL->setText(browser->locationUrl());
-    });
-    connect(PageControl, &BrowserTabs::downloadComplete, statusBar(),
-            qOverload<>(&QWidget::update));
-    connect(PageControl, &BrowserTabs::fileDownloadProgress, this,
-            [this](qint64 received, qint64 total) {
-                int percent = downloadPercent(received, total);
-                ProgressBar1->setRange(0, percent < 0 ? 0 : 100); // busy while the size is unknown
-                ProgressBar1->setValue(std::max(percent, 0));
-            });
-    connect(PageControl, &BrowserTabs::fileDownloadFinished, this,
-            [this](bool, const QString &message) { showHint(message); });
-    connect(PageControl, &QTabWidget::currentChanged, this,
-            [this] { PageControl->markCurrentBrowserStale(); });
-    // The article's design surface is a second page of the engine: it is made once the first
-    // tab has shown its page, so that the two do not compete at start.
-    connect(PageControl->firstBrowser(), &TWebbrowser::downloadComplete, PnlPostEditor,
-            &ContentEditor::startDesignSurface,
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-}
-
-// ---------------------------------------------------------------------------------------------
-// View options
-
-void TFrmMain::setCheckedAndRun(QCheckBox *box, bool checked, void (TFrmMain::*handler)())
-{
-    QSignalBlocker blocker(box);
-    box->setChecked(checked);
-    (this->*handler)();
-}
-
-void TFrmMain::CbWebsitesClick()
-{
-    bool checked = CbWebsites->isChecked();
-    PnlLeftC->setVisible(checked);
-    CbEditURLClick();
-    runStoreOperation([this, checked] { storeWebsiteListShown(workspace().settings(), checked); });
-    ShowSiteList1->setChecked(checked);
-}
-
-void TFrmMain::CbEditURLClick()
-{
-    SbLocation->setVisible(CbEditURL->isChecked());
-}
-
-void TFrmMain::CbHideCharClick()
-{
-    bool checked = CbHideChar->isChecked();
-    EdtPassword->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
-    runStoreOperation([this, checked] { storePasswordHidden(workspace().settings(), checked); });
-}
-
-void TFrmMain::CbViewArticleDetailClick()
-{
-    if (m_articleEditing)
-        m_articleEditing->CbViewArticleDetailClick();
-}
-
-void TFrmMain::compactLoginPanel()
-{
-    LblIHSiteArtID->hide();
-    EdtSiteArtID->hide();
-    // The compact heights, or more where the fields wrap onto more lines.
-    PnlWebDetail->setMinimumHeight(30);
-    SbLocation->setMinimumHeight(60);
-}
-
-void TFrmMain::BtnFullScreenClick()
-{
-    m_fullScreen = !m_fullScreen;
-    if (m_fullScreen) {
-        ScrollBoxLeft->hide();
-        SbLocation->hide();
-        PnlURL->setFixedHeight(addressPanelFullScreenHeight);
-        GbArticleBase->hide();
-        CbWebsites->hide();
-        PnlLeftC->hide();
-        CbShowScriptError->hide();
-        BtnFullScreen->setToolTip(texts::exitFullScreen);
-    } else {
-        PnlURL->setFixedHeight(addressPanelAfterFullScreenHeight);
-        CbShowScriptError->show();
-        ScrollBoxLeft->show();
-        PnlLeftC->show();
-        CbWebsites->show();
-        SbLocation->setVisible(CbEditURL->isChecked());
-        BtnFullScreen->setToolTip(texts::fullScreen);
-        PnlURL->show();
-        // The article panel comes back too: it holds the title and body being edited.
-        GbArticleBase->show();
-    }
-    FormResize();
-}
-
-void TFrmMain::FormResize()
-{
-    // The address field fills its panel but for a pixel each side (its layout does that);
-    // the title field may grow up to the window width minus 180.
-    PnlPostEditor->titleField()->setMaximumWidth(std::max(0, width() - 180));
-}
-
-void TFrmMain::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    // The splitters learn their real extent only now.
-    m_shownOnce = true;
-    // Started only now: loading the workspace lets events run while the engine works, and
-    // the first navigation must not run before the saved address is known.
-    TimerFirstRun->start();
-    // A first page that takes long to load does not keep the article's surface waiting.
-    QTimer::singleShot(designSurfaceLatestStartMs, PnlPostEditor,
-                       &ContentEditor::startDesignSurface);
-    QTimer::singleShot(0, this, [this] {
-        applyPanelSizes();
-        FormResize();
-    });
-}
-
-void TFrmMain::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    FormResize();
-}
-
-void TFrmMain::keyPressEvent(QKeyEvent *event)
-{
-    // Ctrl keys belong to the paste shortcuts and to the pages: a Ctrl+F1 that a page left
-    // unhandled comes back up here and must not open the help.
-    if (event->modifiers().testFlag(Qt::ControlModifier)) {
-        QMainWindow::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_F11:
-    case Qt::Key_Escape:
-        BtnFullScreenClick();
-        return;
-    case Qt::Key_F1:
-        BtnHelpClick();
-        return;
-    default:
-        QMainWindow::keyPressEvent(event);
-    }
-}
-
-void TFrmMain::contextMenuEvent(QContextMenuEvent *event)
-{
-    WindowPopup->popup(event->globalPos());
 }
 
 void TFrmMain::BtnHelpClick()
