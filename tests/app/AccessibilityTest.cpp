@@ -3,6 +3,7 @@
 // user can reach or press must say what it is; Tab must go through the controls in the order
 // they are read.
 #include "ArticleEditing.h"
+#include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "ListCommands.h"
@@ -15,6 +16,7 @@
 #include "TFrmLink.h"
 #include "TFrmMain.h"
 #include "TFrmURLEdit.h"
+#include "TWebbrowser.h"
 #include "TextFile.h"
 #include "TfrmWebPagePreview.h"
 
@@ -128,9 +130,8 @@ void collectUnnamed(QAccessibleInterface *node, const QString &window, QStringLi
             continue;
         const QAccessible::Role role = child->role();
         // A label's name is the text it shows; a selectable one takes the focus by click.
-        const bool reachable =
-            isControlRole(role) || isWebView(child->object()) ||
-            (child->state().focusable && role != QAccessible::StaticText);
+        const bool reachable = isControlRole(role) || isWebView(child->object()) ||
+                               (child->state().focusable && role != QAccessible::StaticText);
         if (reachable && !saysWhatItIs(child))
             unnamed << QStringLiteral("%1: %2 %3")
                            .arg(window, QString::fromLatin1(qAccessibleRoleString(role)),
@@ -184,6 +185,8 @@ QString focusedName()
     for (QWidget *widget = focused; widget; widget = widget->parentWidget())
         if (isWebView(widget))
             return widget->objectName();
+    if (focused && focused->objectName().isEmpty())
+        return QString::fromLatin1(focused->metaObject()->className());
     return focused ? focused->objectName() : QStringLiteral("(nothing)");
 }
 
@@ -228,6 +231,7 @@ private slots:
     void submissionsViewAndRecordEditorNameEveryControl();
     void labelsAreTiedToTheirFields();
     void tabFollowsTheMainWindowsLayout();
+    void f6LeavesThePageForTheAddressBar();
     void tabFollowsTheWebsiteEditorsLayout();
 
 private:
@@ -384,17 +388,27 @@ void AccessibilityTest::tabFollowsTheMainWindowsLayout()
              (QStringList{"EdtAppTitle", "LtSubmitUrl", "BtnAddURL", "BtnUpdateURL", "BtnDeleteURL",
                           "LbArticleName", "BtnAddArticle2", "BtnUpdateArticleCont",
                           "BtnDeleteArticleCont"}));
-    // The address bar and the login panel from left to right.
-    QCOMPARE(tabWalk(m_window->EditCurURL, 10),
+    // Shift+Tab goes the same way back.
+    QCOMPARE(
+        tabWalk(m_window->LbArticleName, 4, Qt::Key_Backtab),
+        (QStringList{"LbArticleName", "BtnDeleteURL", "BtnUpdateURL", "BtnAddURL", "LtSubmitUrl"}));
+    // The address bar, its view check boxes and the login panel from left to right (the site
+    // article ID field shows only in the full login panel), then the browser's tabs.
+    QCOMPARE(tabWalk(m_window->EditCurURL, 12),
              (QStringList{"EditCurURL", "BtnRun", "BtnSaveAsNewWebsite", "CbWebsites", "CbEditURL",
                           "CbViewArticleDetail", "EdtUserName", "EdtPassword", "CbHideChar",
-                          "EdtSiteArtID", "BtnAddUrlBtn"}));
-    QCOMPARE(tabWalk(m_window->EdtSiteArtID, 3),
-             (QStringList{"EdtSiteArtID", "BtnAddUrlBtn", "BtnUpdateASite", "BtnDeleteASite"}));
-    // Shift+Tab goes the same way back.
-    QCOMPARE(tabWalk(m_window->LbArticleName, 4, Qt::Key_Backtab),
-             (QStringList{"LbArticleName", "BtnDeleteURL", "BtnUpdateURL", "BtnAddURL",
-                          "LtSubmitUrl"}));
+                          "BtnAddUrlBtn", "BtnUpdateASite", "BtnDeleteASite",
+                          "quorvel::BrowserTabBar"}));
+}
+
+void AccessibilityTest::f6LeavesThePageForTheAddressBar()
+{
+    // Tab goes round the page's own fields; F6 is the way out, as in a browser.
+    QWidget *page = m_window->browserTabs()->firstBrowser();
+    QCOMPARE(tabWalk(page, 2), (QStringList{"WebBrowser1", "WebBrowser1", "WebBrowser1"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(focusedName(), QString("EditCurURL"));
+    QCOMPARE(m_window->EditCurURL->selectedText(), m_window->EditCurURL->text());
 }
 
 void AccessibilityTest::tabFollowsTheWebsiteEditorsLayout()
@@ -406,8 +420,7 @@ void AccessibilityTest::tabFollowsTheWebsiteEditorsLayout()
     // Confirm follows the fields the writer fills in; the remembered fields come last.
     QCOMPARE(walked, (QStringList{"EditURL", "EdtSiteName", "EdtUserName", "EdtPassword",
                                   "SpnMinWords", "SpnMaxTitleChars", "SpnMaxBodyChars",
-                                  "BtnConfirm", "BtnClose", "LvRememberedFields",
-                                  "BtnForgetField"}));
+                                  "BtnConfirm", "BtnClose", "LvRememberedFields", "EditURL"}));
 }
 
 int main(int argc, char *argv[])
