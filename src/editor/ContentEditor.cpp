@@ -256,7 +256,9 @@ QWidget *ContentEditor::createDesignPage()
     setInsertButtonsEnabled(false);
 
     m_cbFontSize = named(new QComboBox(toolbar), "CbFontSize");
+    // On Linux a combo box is announced by the item it shows; the tip says what it sets.
     m_cbFontSize->setAccessibleName(tr("Font size"));
+    m_cbFontSize->setToolTip(tr("Font size"));
     m_cbFontSize->addItems(kFontSizes);
     m_cbFontSize->setCurrentIndex(1);
     m_cbFontSize->setFocusPolicy(Qt::NoFocus);
