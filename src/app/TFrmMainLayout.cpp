@@ -13,6 +13,7 @@
 #include "PasswordMask.h"
 #include "ShortcutCaption.h"
 #include "TWebbrowser.h"
+#include "TabOrder.h"
 #include "WindowFit.h"
 
 #include <QAction>
@@ -114,15 +115,21 @@ QWidget *TFrmMain::buildLeftColumn()
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto *projectRow = new QHBoxLayout;
-    projectRow->addWidget(new QLabel(tr("Project Name")));
+    auto *projectLabel = new QLabel(tr("Project Name"));
+    projectRow->addWidget(projectLabel);
     EdtAppTitle = named(new QLineEdit, "EdtAppTitle");
+    projectLabel->setBuddy(EdtAppTitle);
     connect(EdtAppTitle, &QLineEdit::textChanged, this,
             [](const QString &project) { setApplicationTitle(project.trimmed()); });
     projectRow->addWidget(EdtAppTitle);
     layout->addLayout(projectRow);
 
-    layout->addWidget(new QLabel(tr("Website List")));
+    auto *websiteListLabel = new QLabel(tr("Website List"));
+    layout->addWidget(websiteListLabel);
     LtSubmitUrl = named(new QListView, "LtSubmitUrl");
+    websiteListLabel->setBuddy(LtSubmitUrl);
+    // A list's accessible name is its own; a label tied to it does not name it.
+    LtSubmitUrl->setAccessibleName(websiteListLabel->text());
     LtSubmitUrl->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LtSubmitUrl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every entry is one line of text: the list lays out thousands without measuring each.
@@ -131,8 +138,11 @@ QWidget *TFrmMain::buildLeftColumn()
     LtSubmitUrl->installEventFilter(this);
     layout->addWidget(LtSubmitUrl, 3);
 
-    layout->addWidget(new QLabel(tr("Article List")));
+    auto *articleListLabel = new QLabel(tr("Article List"));
+    layout->addWidget(articleListLabel);
     LbArticleName = named(new QListView, "LbArticleName");
+    articleListLabel->setBuddy(LbArticleName);
+    LbArticleName->setAccessibleName(articleListLabel->text());
     LbArticleName->setSelectionMode(QAbstractItemView::SingleSelection);
     LbArticleName->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LbArticleName->setUniformItemSizes(true);
@@ -162,23 +172,25 @@ QWidget *TFrmMain::buildAddressPanel()
     checkRow->addStretch();
     rows->addLayout(checkRow);
 
-    auto toolButton = [this, row](const char *name, QStyle::StandardPixmap icon, const char *hint,
+    auto toolButton = [this, row](const char *name, QStyle::StandardPixmap icon,
+                                  const QString &action, const char *hint,
                                   void (TFrmMain::*handler)()) {
         auto *button = named(new QToolButton, name);
         button->setIcon(style()->standardIcon(icon));
+        button->setAccessibleName(action);
         button->setToolTip(hint);
         connect(button, &QToolButton::clicked, this, handler);
         row->addWidget(button);
         return button;
     };
-    ToolbtnBack =
-        toolButton("ToolbtnBack", QStyle::SP_ArrowBack, texts::backHint, &TFrmMain::BtnReturnClick);
-    ToolBtnForward = toolButton("ToolBtnForward", QStyle::SP_ArrowForward, texts::forwardHint,
-                                &TFrmMain::ToolBtnForwardClick);
-    BtnRefresh = toolButton("BtnRefresh", QStyle::SP_BrowserReload, texts::refreshHint,
-                            &TFrmMain::BtnRefreshClick);
-    ToolBtnStop =
-        toolButton("ToolBtnStop", QStyle::SP_BrowserStop, "", &TFrmMain::ToolBtnStopClick);
+    ToolbtnBack = toolButton("ToolbtnBack", QStyle::SP_ArrowBack, tr("Back"), texts::backHint,
+                             &TFrmMain::BtnReturnClick);
+    ToolBtnForward = toolButton("ToolBtnForward", QStyle::SP_ArrowForward, tr("Forward"),
+                                texts::forwardHint, &TFrmMain::ToolBtnForwardClick);
+    BtnRefresh = toolButton("BtnRefresh", QStyle::SP_BrowserReload, tr("Refresh"),
+                            texts::refreshHint, &TFrmMain::BtnRefreshClick);
+    ToolBtnStop = toolButton("ToolBtnStop", QStyle::SP_BrowserStop, tr("Stop"), "",
+                             &TFrmMain::ToolBtnStopClick);
     ToolBtnStop->hide();
     ToolbtnBack->setEnabled(false);
     ToolBtnForward->setEnabled(false);
@@ -187,6 +199,7 @@ QWidget *TFrmMain::buildAddressPanel()
     auto *addressLayout = new QHBoxLayout(PnlURLAddress);
     addressLayout->setContentsMargins(1, 0, 1, 0);
     EditCurURL = named(new QLineEdit, "EditCurURL");
+    EditCurURL->setAccessibleName(tr("Address"));
     EditCurURL->installEventFilter(this);
     connect(EditCurURL, &QLineEdit::returnPressed, this, &TFrmMain::BtnRunClick);
     EditCurURL->setMinimumWidth(
@@ -267,6 +280,10 @@ QWidget *TFrmMain::buildLoginPanel()
     EdtSiteArtID = named(new QLineEdit, "EdtSiteArtID");
     for (QLineEdit *field : {EdtUserName, EdtPassword, EdtSiteArtID})
         field->setMinimumWidth(loginFieldMinimumWidth);
+    // Each field is announced by the label beside it, shortcut and all.
+    LblUser->setBuddy(EdtUserName);
+    LblIHPassword->setBuddy(EdtPassword);
+    LblIHSiteArtID->setBuddy(EdtSiteArtID);
     group({LblUser, EdtUserName});
     group({LblIHPassword, EdtPassword});
     group({CbHideChar});
@@ -284,6 +301,7 @@ QWidget *TFrmMain::buildBrowserArea()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     PageControl = new BrowserTabs;
+    PageControl->setAccessibleName(tr("Web pages"));
     layout->addWidget(PageControl, 1);
     ProgressBar1 = named(new QProgressBar, "ProgressBar1");
     ProgressBar1->setFixedHeight(7);
@@ -361,6 +379,14 @@ void TFrmMain::buildMenus()
         addAction(MnView, tr("Full Screen"), "MnFullScreen", &TFrmMain::BtnFullScreenClick);
     MnFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
     MnFullScreen->setShortcutContext(Qt::WidgetShortcut); // the window's own key handling runs it
+    // A page keeps Tab among its own fields; F6 leaves it for the address bar, as in a browser.
+    auto *addressBar = named(MnView->addAction(tr("Go to the Address Bar")), "MnAddressBar");
+    addressBar->setShortcut(QKeySequence(Qt::Key_F6));
+    QWidget::addAction(addressBar); // the key works while the menu is closed
+    connect(addressBar, &QAction::triggered, this, [this] {
+        EditCurURL->setFocus(Qt::ShortcutFocusReason);
+        EditCurURL->selectAll();
+    });
     MnView->addSeparator();
     MnSubmissions =
         addAction(MnView, tr("&Submissions..."), "MnSubmissions", &TFrmMain::MnSubmissionsClick);
@@ -393,11 +419,12 @@ QLayout *rowAfter(QWidget *widget)
     return row;
 }
 
-void addButton(QLayout *row, const QString &caption, const char *name, QAction *action)
+QPushButton *addButton(QLayout *row, const QString &caption, const char *name, QAction *action)
 {
     auto *button = named(new QPushButton(caption), name);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     row->addWidget(button);
+    return button;
 }
 
 // The list's own menu: its commands and the undo of its latest removal.
@@ -423,19 +450,25 @@ void TFrmMain::placeCommands()
     const QList<QAction *> articleCommands{lists.addArticle, lists.updateArticle,
                                            lists.removeArticle};
 
+    // Made after the window's other controls, each row is put in Tab's order just after the
+    // control it follows, rather than last.
     QLayout *websiteRow = rowAfter(LtSubmitUrl);
-    addButton(websiteRow, texts::addWebsite, "BtnAddURL", lists.addWebsite);
-    addButton(websiteRow, texts::updateWebsite, "BtnUpdateURL", lists.updateWebsite);
-    addButton(websiteRow, texts::removeWebsite, "BtnDeleteURL", lists.removeWebsite);
+    setTabChain({LtSubmitUrl,
+                 addButton(websiteRow, texts::addWebsite, "BtnAddURL", lists.addWebsite),
+                 addButton(websiteRow, texts::updateWebsite, "BtnUpdateURL", lists.updateWebsite),
+                 addButton(websiteRow, texts::removeWebsite, "BtnDeleteURL", lists.removeWebsite)});
     // The same three beside the login name and password of the selected website.
     QLayout *detailRow = rowAfter(EdtSiteArtID);
-    addButton(detailRow, texts::addWebsite, "BtnAddUrlBtn", lists.addWebsite);
-    addButton(detailRow, texts::updateWebsite, "BtnUpdateASite", lists.updateWebsite);
-    addButton(detailRow, texts::removeWebsite, "BtnDeleteASite", lists.removeWebsite);
+    setTabChain(
+        {EdtSiteArtID, addButton(detailRow, texts::addWebsite, "BtnAddUrlBtn", lists.addWebsite),
+         addButton(detailRow, texts::updateWebsite, "BtnUpdateASite", lists.updateWebsite),
+         addButton(detailRow, texts::removeWebsite, "BtnDeleteASite", lists.removeWebsite)});
     QLayout *articleRow = rowAfter(LbArticleName);
-    addButton(articleRow, texts::addArticle, "BtnAddArticle2", lists.addArticle);
-    addButton(articleRow, texts::updatePost, "BtnUpdateArticleCont", lists.updateArticle);
-    addButton(articleRow, texts::removeArticle, "BtnDeleteArticleCont", lists.removeArticle);
+    setTabChain(
+        {LbArticleName,
+         addButton(articleRow, texts::addArticle, "BtnAddArticle2", lists.addArticle),
+         addButton(articleRow, texts::updatePost, "BtnUpdateArticleCont", lists.updateArticle),
+         addButton(articleRow, texts::removeArticle, "BtnDeleteArticleCont", lists.removeArticle)});
 
     QAction *first = MnFile->actions().value(0);
     MnFile->insertActions(first, websiteCommands);

@@ -69,6 +69,7 @@ TWebbrowser *BrowserTabs::addBrowserTab(QWebEngineProfile *profile, int index,
     layout->setContentsMargins(0, 0, 0, 0);
     auto *browser = new TWebbrowser(profile, sheet);
     browser->setObjectName(browserName);
+    browser->setAccessibleName(tr("Web page"));
     browser->setKeepsTabInPage(true);
     layout->addWidget(browser);
     connectBrowser(browser);

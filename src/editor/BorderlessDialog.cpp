@@ -210,10 +210,11 @@ QLineEdit *bodyLineEdit(QWidget *parent, const char *name, int designWidth)
     return edit;
 }
 
-QLabel *fieldLabel(const QString &text, QWidget *parent)
+QLabel *fieldLabel(const QString &text, QWidget *field)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(text, field->parentWidget());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(field);
     return label;
 }
 

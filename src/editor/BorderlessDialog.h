@@ -58,8 +58,9 @@ private:
     QPoint m_dragOffset;
 };
 
-// A label right-aligned before a field of the body.
-QLabel *fieldLabel(const QString &text, QWidget *parent);
+// A label right-aligned before a field of the body, tied to the field: a screen reader
+// announces the field by it.
+QLabel *fieldLabel(const QString &text, QWidget *field);
 
 // A one-line field of the body: as wide as designed where there is room, narrower where not.
 QLineEdit *bodyLineEdit(QWidget *parent, const char *name, int designWidth);

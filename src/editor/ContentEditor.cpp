@@ -60,10 +60,12 @@ bool isSelectAllKey(const QEvent *event)
 }
 
 // A flat toolbar button that leaves the keyboard focus where it is, so the
-// design surface keeps its selection and caret while the button is used.
-QToolButton *flatButton(QWidget *parent, const char *name)
+// design surface keeps its selection and caret while the button is used. `action` is what a
+// screen reader calls it.
+QToolButton *flatButton(QWidget *parent, const char *name, const QString &action)
 {
     auto *button = named(new QToolButton(parent), name);
+    button->setAccessibleName(action);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -90,9 +92,11 @@ ContentEditor::ContentEditor(QWidget *parent, SurfaceStart surfaceStart)
     layout->addWidget(createTitleRow());
 
     m_pageControlContent = named(new ContentTabWidget(this), "PageControlContent");
+    m_pageControlContent->setAccessibleName(tr("Article body"));
     m_tsDesign = createDesignPage();
     m_tsSource = named(new QWidget, "TsSource");
     m_mmContent = named(new QPlainTextEdit(m_tsSource), "MmContent");
+    m_mmContent->setAccessibleName(tr("Article body, HTML source"));
     m_mmContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_mmContent->setFont(QFont(QStringLiteral("Times New Roman")));
     m_mmContent->installEventFilter(this);
@@ -132,6 +136,7 @@ void ContentEditor::startDesignSurface()
     if (m_wbContent)
         return;
     m_wbContent = named(new TWebbrowser(m_tsDesign), "WbContent");
+    m_wbContent->setAccessibleName(tr("Article body"));
     m_wbContent->confineToArticle();
     attachEditMenu(m_wbContent);
     const bool sheetFocused = m_surfaceSheet->hasFocus();
@@ -180,6 +185,7 @@ QWidget *ContentEditor::createTitleRow()
     m_lblTitleShortcut->setPalette(red);
 
     m_edtArticleTitle = named(new QLineEdit(m_titleRow), "EdtArticleTitle");
+    m_lblArtTitle->setBuddy(m_edtArticleTitle);
     m_titleHighlight = FieldHighlight(m_edtArticleTitle);
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::TypeWriter);
@@ -188,7 +194,7 @@ QWidget *ContentEditor::createTitleRow()
     titlePalette.setColor(QPalette::Base, kTitleBackground);
     m_edtArticleTitle->setPalette(titlePalette);
 
-    m_btnSaveHtml = flatButton(m_titleRow, "BtnSaveHtml");
+    m_btnSaveHtml = flatButton(m_titleRow, "BtnSaveHtml", tr("Save"));
     m_btnSaveHtml->setIcon(QIcon(QStringLiteral(":/editor/btnsave.png")));
     m_btnSaveHtml->setIconSize(QSize(105, 32));
     m_btnSaveHtml->setToolTip(tr("Save the title and content"));
@@ -214,7 +220,7 @@ QWidget *ContentEditor::createDesignPage()
     toolbar->setFixedHeight(kToolbarHeight);
     toolbar->setMinimumWidth(334); // up to the preview button's right edge
 
-    m_btnB = flatButton(toolbar, "BtnB");
+    m_btnB = flatButton(toolbar, "BtnB", tr("Bold"));
     m_btnB->setText(QStringLiteral("B"));
     QFont bold = m_btnB->font();
     bold.setBold(true);
@@ -223,13 +229,13 @@ QWidget *ContentEditor::createDesignPage()
     m_btnB->setGeometry(6, 2, 18, 22);
     connect(m_btnB, &QToolButton::clicked, this, &ContentEditor::BtnBClick);
 
-    m_btnColor = flatButton(toolbar, "BtnColor");
+    m_btnColor = flatButton(toolbar, "BtnColor", tr("Text colour"));
     m_btnColor->setIcon(colorToolIcon());
     m_btnColor->setToolTip(tr("Text colour"));
     m_btnColor->setGeometry(29, 2, 23, 22);
     connect(m_btnColor, &QToolButton::clicked, this, &ContentEditor::BtnColorClick);
 
-    m_btnAddLink = flatButton(toolbar, "BtnAddLink");
+    m_btnAddLink = flatButton(toolbar, "BtnAddLink", tr("Insert a link"));
     m_btnAddLink->setIcon(linkToolIcon());
     m_btnAddLink->setToolTip(tr("Insert a link"));
     m_btnAddLink->setGeometry(59, 2, 23, 22);
@@ -239,7 +245,7 @@ QWidget *ContentEditor::createDesignPage()
         emit addLinkRequested();
     });
 
-    m_btnImage = flatButton(toolbar, "BtnImage");
+    m_btnImage = flatButton(toolbar, "BtnImage", tr("Insert an image"));
     m_btnImage->setIcon(imageToolIcon());
     m_btnImage->setToolTip(tr("Insert an image"));
     m_btnImage->setGeometry(85, 2, 42, 22);
@@ -250,13 +256,16 @@ QWidget *ContentEditor::createDesignPage()
     setInsertButtonsEnabled(false);
 
     m_cbFontSize = named(new QComboBox(toolbar), "CbFontSize");
+    // On Linux a combo box is announced by the item it shows; the tip says what it sets.
+    m_cbFontSize->setAccessibleName(tr("Font size"));
+    m_cbFontSize->setToolTip(tr("Font size"));
     m_cbFontSize->addItems(kFontSizes);
     m_cbFontSize->setCurrentIndex(1);
     m_cbFontSize->setFocusPolicy(Qt::NoFocus);
     m_cbFontSize->setGeometry(135, 2, 89, 22);
     connect(m_cbFontSize, &QComboBox::activated, this, &ContentEditor::CbFontSizeChange);
 
-    m_btnPreview = flatButton(toolbar, "BtnPreview");
+    m_btnPreview = flatButton(toolbar, "BtnPreview", tr("Preview"));
     m_btnPreview->setIcon(QIcon(QStringLiteral(":/editor/BtnPreview.png")));
     m_btnPreview->setIconSize(QSize(100, 27));
     m_btnPreview->setToolTip(tr("Preview"));
@@ -265,6 +274,7 @@ QWidget *ContentEditor::createDesignPage()
 
     // An empty sheet like the surface's, until the surface is made: a click into it makes it.
     m_surfaceSheet = new QWidget(page);
+    m_surfaceSheet->setAccessibleName(tr("Article body"));
     m_surfaceSheet->setAutoFillBackground(true);
     QPalette sheetPalette = m_surfaceSheet->palette();
     sheetPalette.setColor(QPalette::Window, Qt::white);

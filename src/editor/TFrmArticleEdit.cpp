@@ -145,6 +145,7 @@ void TFrmArticleEdit::buildNameRow()
     LblArticleName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(LblArticleName);
     EdtArticleName = named(new QLineEdit(SbName), QStringLiteral("EdtArticleName"));
+    LblArticleName->setBuddy(EdtArticleName);
     m_nameHighlight = FieldHighlight(EdtArticleName);
     EdtArticleName->setMinimumWidth(nameFieldWidth / 2);
     EdtArticleName->setMaximumWidth(nameFieldWidth);
@@ -188,6 +189,9 @@ void TFrmArticleEdit::buildClauseRows(QWidget *content)
         row.shortcut =
             named(new ShortcutLabel(QString(), content), numbered("LblShortClauseShortcut%d", i));
         row.text = named(new QLineEdit(content), numbered("EdtShortClause%d", i));
+        // The clause is announced by its caption, the writer's name for it and its shortcut.
+        row.shortcut->setBuddy(row.text);
+        row.displayName->setAccessibleName(tr("Name of phrase %1").arg(i));
         row.text->setMinimumWidth(shortTextWidth);
         m_shortColumn->addWidget(row.displayName, i, 0);
         m_shortColumn->addWidget(row.shortcut, i, 1);
@@ -210,6 +214,7 @@ void TFrmArticleEdit::buildClauseRows(QWidget *content)
         block.displayName->setFont(smallFont(block.displayName));
         block.displayName->setFixedWidth(detailNameWidth);
         block.displayName->setText(numbered(texts::paragraphNameNumbered, j));
+        block.label->setBuddy(block.displayName);
         connect(block.displayName, &QLineEdit::returnPressed, this,
                 &TFrmArticleEdit::BtnConfirmClick);
         auto *nameRow = new QHBoxLayout;

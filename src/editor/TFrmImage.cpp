@@ -35,6 +35,7 @@ TFrmImage::TFrmImage(QWidget *parent)
     WebBrowser1 = new TWebbrowser(PnlMain);
     WebBrowser1->confineToArticle(); // the tag the writer composes, drawn as in the article
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setAccessibleName(tr("Image preview"));
     WebBrowser1->setMinimumSize(imagePreviewSize / 2);
     WebBrowser1->setMaximumSize(imagePreviewSize);
     WebBrowser1->setFocusPolicy(Qt::NoFocus);
@@ -44,23 +45,23 @@ TFrmImage::TFrmImage(QWidget *parent)
     auto *grid = new QGridLayout(PnlMain);
     grid->setContentsMargins(8, 8, 8, 10);
     grid->setHorizontalSpacing(8);
-    grid->addWidget(fieldLabel(tr("SRC"), PnlMain), 0, 0);
+    grid->addWidget(fieldLabel(tr("SRC"), EdtIMGSRC), 0, 0);
     grid->addWidget(EdtIMGSRC, 0, 1);
-    grid->addWidget(fieldLabel(tr("Width"), PnlMain), 1, 0);
+    grid->addWidget(fieldLabel(tr("Width"), EdtWidth), 1, 0);
     // "Height" stands between the two size fields.
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(EdtWidth);
     sizeRow->addSpacing(16);
-    sizeRow->addWidget(fieldLabel(tr("Height"), PnlMain));
+    sizeRow->addWidget(fieldLabel(tr("Height"), EdtHeight));
     sizeRow->addWidget(EdtHeight);
     sizeRow->addStretch();
     grid->addLayout(sizeRow, 1, 1);
-    grid->addWidget(fieldLabel(tr("Alt"), PnlMain), 2, 0);
+    grid->addWidget(fieldLabel(tr("Alt"), EdtAlt), 2, 0);
     grid->addWidget(EdtAlt, 2, 1);
-    grid->addWidget(fieldLabel(tr("Style"), PnlMain), 3, 0);
+    grid->addWidget(fieldLabel(tr("Style"), Edit4), 3, 0);
     grid->addWidget(Edit4, 3, 1);
     grid->addWidget(WebBrowser1, 0, 2, 4, 1);
-    grid->addWidget(fieldLabel(tr("Preview"), PnlMain), 4, 0);
+    grid->addWidget(fieldLabel(tr("Preview"), EdtPreview), 4, 0);
     grid->addWidget(EdtPreview, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);

@@ -38,7 +38,7 @@ TFrmLink::TFrmLink(QWidget *parent)
                                                   {tr("Preview    "), EdtLink}};
     int row = 0;
     for (const auto &[caption, field] : rows) {
-        grid->addWidget(fieldLabel(caption, PnlMain), row, 0);
+        grid->addWidget(fieldLabel(caption, field), row, 0);
         grid->addWidget(field, row++, 1);
     }
     grid->setColumnStretch(1, 1);

@@ -18,6 +18,7 @@ TfrmWebPagePreview::TfrmWebPagePreview(QWidget *parent)
     setObjectName(QStringLiteral("TfrmWebPagePreview"));
     setWindowTitle(tr("Html Preview"));
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browser->setAccessibleName(tr("Preview of the article"));
     m_browser->confineToArticle();
     connect(m_browser, &TWebbrowser::articleLinkClicked, this, &TfrmWebPagePreview::linkClicked);
     m_problem->setObjectName(QStringLiteral("LblPreviewProblem"));

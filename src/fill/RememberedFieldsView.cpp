@@ -35,6 +35,7 @@ RememberedFieldsView::RememberedFieldsView(QWidget *parent) : QWidget(parent)
 
     LvRememberedFields = new QTreeWidget;
     LvRememberedFields->setObjectName("LvRememberedFields");
+    LvRememberedFields->setAccessibleName(tr("Remembered form fields"));
     LvRememberedFields->setHeaderLabels({tr("Page"), tr("Field"), tr("Value")});
     LvRememberedFields->setRootIsDecorated(false);
     LvRememberedFields->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -59,6 +59,7 @@ void SubmissionsWindow::buildInterface()
     m_filter->setSourceModel(m_model);
 
     CbScope = named(new QComboBox, "CbScope");
+    CbScope->setAccessibleName(tr("Show"));
     CbScope->addItem(tr("Websites for this article"));
     CbScope->addItem(tr("Articles on this website"));
     LblSubject = named(new QLabel, "LblSubject");
@@ -225,6 +226,8 @@ void SubmissionsWindow::refresh()
         LblSummary->setText(QString::fromStdString(submissionSummary(rows, "articles")));
         m_model->setRows(std::move(rows), tr("Article"));
     }
+    // The table is announced by what it lists: "Websites for this article".
+    GridSubmissions->setAccessibleName(CbScope->currentText());
     // At first the row of the website (or article) selected in the main window.
     selectPosition(keptPosition >= 0           ? keptPosition
                    : scope() == Scope::Article ? website

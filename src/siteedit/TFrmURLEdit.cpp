@@ -78,6 +78,8 @@ void TFrmURLEdit::buildControls()
     outer->setContentsMargins(2, 2, 2, 2);
     PnlMain = named(new QScrollArea, "PnlMain");
     PnlMain->setFrameShape(QFrame::NoFrame);
+    // Tab goes from field to field, and the box scrolls to each; the box is no stop of its own.
+    PnlMain->setFocusPolicy(Qt::NoFocus);
     PnlMain->setWidgetResizable(true);
     outer->addWidget(PnlMain);
 
@@ -103,24 +105,29 @@ void TFrmURLEdit::buildControls()
     LblCanBeNull2 = redLabel(texts::canBeEmpty, "LblCanBeNull2");
     for (QLineEdit *edit : {EditURL, EdtSiteName, EdtUserName, EdtPassword})
         edit->setMinimumWidth(320);
+    LblWebsiteURL->setBuddy(EditURL);
+    LblWebsiteName->setBuddy(EdtSiteName);
+    LblUserName->setBuddy(EdtUserName);
+    LblPassword->setBuddy(EdtPassword);
 
+    // A layout rather than a box of its own: the label stays beside its field, which a screen
+    // reader then announces by it.
     auto labelWithHint = [](QLabel *label, QLabel *hint) {
-        auto *box = new QWidget;
-        auto *column = new QVBoxLayout(box);
+        auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(label);
         column->addWidget(hint);
-        return box;
+        return column;
     };
     grid->addWidget(LblWebsiteURL, 0, 0, Qt::AlignRight);
     grid->addWidget(EditURL, 0, 1, 1, 2);
     grid->addWidget(LblWebsiteName, 1, 0, Qt::AlignRight);
     grid->addWidget(EdtSiteName, 1, 1, 1, 2);
-    grid->addWidget(labelWithHint(LblUserName, LblUserNameShortcut), 2, 0, Qt::AlignRight);
+    grid->addLayout(labelWithHint(LblUserName, LblUserNameShortcut), 2, 0, Qt::AlignRight);
     grid->addWidget(EdtUserName, 2, 1);
     grid->addWidget(LblCanBeNull, 2, 2);
-    grid->addWidget(labelWithHint(LblPassword, LblPasswordShortcut), 3, 0, Qt::AlignRight);
+    grid->addLayout(labelWithHint(LblPassword, LblPasswordShortcut), 3, 0, Qt::AlignRight);
     grid->addWidget(EdtPassword, 3, 1);
     grid->addWidget(LblCanBeNull2, 3, 2);
     // What the website accepts of an article, one limit a row.
@@ -131,7 +138,9 @@ void TFrmURLEdit::buildControls()
         {QT_TR_NOOP("Most body characters"), SpnMaxBodyChars}};
     int limitRow = 4;
     for (const auto &[caption, box] : limits) {
-        grid->addWidget(new QLabel(tr(caption)), limitRow, 0, Qt::AlignRight);
+        auto *label = new QLabel(tr(caption));
+        label->setBuddy(box);
+        grid->addWidget(label, limitRow, 0, Qt::AlignRight);
         grid->addWidget(box, limitRow++, 1, Qt::AlignLeft);
     }
 
