@@ -104,6 +104,7 @@ void TFrmMain::FormCreate()
             m_session->recordBodyPaste(toBytes(browser->locationUrl()));
     });
     m_keyRouter = new KeyRouter(PageControl, m_formFill, this);
+    m_keyRouter->setPasteSequence(&m_session->paste().sequence());
     m_loginPanel = new LoginPanel(*this);
     placeCommands();
     try {

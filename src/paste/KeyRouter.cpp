@@ -1,6 +1,7 @@
 #include "KeyRouter.h"
 
 #include "BrowserTabs.h"
+#include "PasteSequence.h"
 #include "ShortcutCommands.h"
 #include "ShortcutKeys.h"
 #include "TWebbrowser.h"
@@ -139,6 +140,8 @@ bool KeyRouter::isInsideCurrentBrowser(QObject *watched) const
 
 bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_pasteSequence && m_pasteSequence->holdInput(watched, event))
+        return true;
     m_tabs->refreshCurrentBrowser();
     if (!m_tabs->currentBrowser())
         return false;

@@ -8,6 +8,7 @@ class QWidget;
 namespace quorvel {
 
 class BrowserTabs;
+class PasteSequence;
 class ShortcutCommands;
 
 // The main window's application-wide event filter. For every event it keeps CurrentBrowser in
@@ -54,6 +55,8 @@ public:
 
     // Runs the command of a shortcut; false when it is Command::None.
     bool run(const Shortcut &shortcut);
+    // Input arriving while a paste holds waits for its end there.
+    void setPasteSequence(PasteSequence *sequence) { m_pasteSequence = sequence; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,6 +66,7 @@ private:
 
     BrowserTabs *m_tabs;
     ShortcutCommands *m_commands;
+    PasteSequence *m_pasteSequence = nullptr;
 };
 
 } // namespace quorvel

@@ -30,6 +30,7 @@ public:
     void paste(const FillValue &value, std::function<void()> done = {});
 
     bool isBusy() const { return m_sequence.isBusy(); }
+    PasteSequence &sequence() { return m_sequence; }
     SecretClipboard &secretClipboard() { return m_secretClipboard; }
 
 signals:
@@ -39,8 +40,7 @@ signals:
     void idle();
 
 private:
-    // Puts the value on the clipboard when its turn comes; false when there is nothing to
-    // paste.
+    // Puts the value on the clipboard, when its turn comes.
     void putOnClipboard(const FillValue &value);
 
     PasteSource &m_source;

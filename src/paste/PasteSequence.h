@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -14,12 +18,12 @@ namespace quorvel {
 // goes to whatever has the keyboard focus. This works alike for input fields, text areas,
 // rich-text editors, fields inside frames and the program's own fields.
 //
-// A paste posts Ctrl down, V down, V up and Ctrl up to the focused widget at once, so they
-// come before any input that arrives later, then holds for 200 ms while the page reads the
-// clipboard, which it does in its own time. A paste asked for during the hold waits for its
-// turn, so it never replaces the clipboard under the one before; whatever else arrives
-// meanwhile (a key typed, a click) is handled by the event loop in the order it came, never
-// inside the paste.
+// A paste posts Ctrl down, V down, V up and Ctrl up to the focused widget, then holds for
+// 200 ms while the page reads the clipboard, which it does in its own time. Input that
+// arrives during the hold (keys, clicks) is held too and handled once the hold is over, in
+// the order it came, as if it had come then: a Tab pressed right after Ctrl+U moves on only
+// once the login name has landed, and a Ctrl+W after it pastes into the next field. Nothing
+// is handled inside the paste, twice, or not at all.
 class PasteSequence : public QObject {
     Q_OBJECT
 
@@ -32,7 +36,11 @@ public:
     // its hold is over.
     void paste(std::function<void()> putOnClipboard, std::function<void()> done = {});
 
-    bool isBusy() const { return m_running || !m_waiting.empty(); }
+    bool isBusy() const { return m_running || !m_waiting.empty() || !m_heldInput.empty(); }
+
+    // For the application's event filter: takes the input event when it arrives during a
+    // hold, to handle it after. False for the paste's own keys and whenever nothing holds.
+    bool holdInput(QObject *receiver, QEvent *event);
 
 signals:
     // Every paste asked for has been made.
@@ -46,11 +54,23 @@ private:
 
     void startNext();
     void finishCurrent();
+    void postOwnKey(QWidget *target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                    const QString &text = {});
+    // Hands on the held input until a paste starts again.
+    void releaseHeldInput();
+
+    struct HeldEvent {
+        QPointer<QObject> receiver; // none for keys: they go to the focus as it is then
+        std::unique_ptr<QEvent> event;
+    };
 
     std::deque<Request> m_waiting;
     Request m_current;
+    std::deque<HeldEvent> m_heldInput;
+    QSet<const QEvent *> m_ownKeys;
     QTimer m_hold;
     bool m_running = false;
+    bool m_releasing = false;
 };
 
 } // namespace quorvel

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -81,6 +82,7 @@ private slots:
     void valuesLandInEveryKindOfPageField();
     void titleShortcutInAPageDoesNotOpenTheHelp();
     void passwordIsMarkedSecretOnTheClipboard();
+    void keysAndClicksDuringAPasteWaitForItsEnd();
     void bodyIsPastedFormattedFromEitherPage();
     void bodyPastedIntoAPageIsLogged();
     void keysWithoutCommandGoTheirUsualWay();
@@ -274,6 +276,34 @@ void PasteTest::passwordIsMarkedSecretOnTheClipboard()
     QTRY_VERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat("x-kde-passwordManagerHint"));
 }
 
+void PasteTest::keysAndClicksDuringAPasteWaitForItsEnd()
+{
+    // As fast as keys come: a paste, Tab to the next field, the next paste, a typed key.
+    focusPageField("document.getElementById('login').value = '';"
+                   "document.getElementById('password').value = '';"
+                   "document.getElementById('login').focus()");
+    QWidget *page = QApplication::focusWidget();
+    QTest::keyClick(page, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(page, Qt::Key_Tab);
+    QTest::keyClick(page, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(page, Qt::Key_X);
+    // A click on a field of the window, pressed and released apart, as the window system
+    // delivers it (to the window first), also waits its turn.
+    QLineEdit *address = m_window->EditCurURL;
+    QWindow *window = m_window->windowHandle();
+    const QPoint at = address->mapTo(m_window.get(), address->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    QVERIFY(!address->hasFocus());
+    QTRY_VERIFY(!m_window->session().paste().isBusy());
+    QTRY_COMPARE(evaluate(m_browser, "document.getElementById('login').value").toString(),
+                 QString("ann.writer"));
+    QTRY_COMPARE(evaluate(m_browser, "document.getElementById('password').value").toString(),
+                 QString(" pass wordx"));
+    QTRY_VERIFY(address->hasFocus());
+    address->end(false);
+}
+
 void PasteTest::bodyIsPastedFormattedFromEitherPage()
 {
     ContentEditor *editor = m_window->contentEditor();
@@ -349,6 +379,7 @@ void PasteTest::shortcutsWorkInTheProgramsOwnFields()
     login->clear();
     QTest::keyClick(login, Qt::Key_U, Qt::ControlModifier);
     QTRY_COMPARE(login->text(), QString("ann.writer"));
+    QTRY_VERIFY(!m_window->session().paste().isBusy());
 
     // F11 from anywhere toggles full screen once per press.
     QTest::keyClick(login, Qt::Key_F11);
