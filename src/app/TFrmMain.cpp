@@ -84,6 +84,7 @@ void TFrmMain::FormCreate()
 {
     m_session->setEditedFields(this);
     connect(m_session.get(), &Session::storeFailed, this, &TFrmMain::showHint);
+    connect(m_session.get(), &Session::hint, this, &TFrmMain::showHint);
     connect(m_session.get(), &Session::submissionLogChanged, this,
             &TFrmMain::noteSubmissionLogChanged);
     setScrambleKey(builtInScrambleKey());

@@ -478,6 +478,8 @@ void TFrmMain::placeCommands()
     QAction *fillForm = m_formFill->fillFormAction();
     MnFile->insertAction(MnDataExport, fillForm);
     MnFile->insertSeparator(MnDataExport);
+    MnFile->insertAction(MnExit, m_session->passwordsInKeyringAction());
+    MnFile->insertSeparator(MnExit);
     connect(BtnFillForm, &QPushButton::clicked, fillForm, &QAction::trigger);
 
     addListMenu(LtSubmitUrl, "WebsiteListMenu", websiteCommands, lists.undoWebsiteRemoval);
