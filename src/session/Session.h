@@ -51,7 +51,7 @@ public:
     void readKeyringPasswords();
 
     // The fields the window holds; until set, they paste nothing.
-    void setEditedFields(const EditedFields *fields) { m_fields = fields; }
+    void setEditedFields(EditedFields *fields) { m_fields = fields; }
 
     // Runs a store operation. A write that fails is reported through storeFailed; any other
     // failure just ends the operation. True when it ran to its end.
@@ -90,7 +90,7 @@ private:
     // Declared after the keyring passwords: destroyed first, so no answer reaches them late.
     std::unique_ptr<PasswordVault> m_vault;
     QAction *m_keyringAction = nullptr;
-    const EditedFields *m_fields = nullptr;
+    EditedFields *m_fields = nullptr;
 };
 
 } // namespace quorvel
