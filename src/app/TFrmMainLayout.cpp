@@ -11,6 +11,7 @@
 #include "ListCommands.h"
 #include "ObjectName.h"
 #include "PasswordMask.h"
+#include "Session.h"
 #include "ShortcutCaption.h"
 #include "TWebbrowser.h"
 #include "TabOrder.h"

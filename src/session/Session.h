@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PasswordVault.h"
 #include "PasteSource.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@ namespace quorvel {
 
 class EditedFields;
 class KeyringPasswords;
-class PasswordVault;
 class PasteCommands;
 class Workspace;
 struct WindowSettings;

@@ -5,6 +5,7 @@
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "StoreError.h"
+#include "TextFile.h"
 #include "WebsiteKeys.h"
 #include "WebsiteStore.h"
 #include "WindowSettings.h"
@@ -355,6 +356,32 @@ void KeyringPasswords::moveOutOfVault(Finished finished)
                               complete();
                       });
     }
+}
+
+int KeyringPasswords::prepareCopy(const std::string &copyFolder, bool carryPasswords) const
+{
+    SettingsFile copy(copyFolder + "defualt.ini");
+    const int websites = int(loadLines(copyFolder + "SDUrl.txt").size());
+    int unread = 0;
+    SettingsFile::Batch batch(copy);
+    for (int i = 0; i < websites; ++i) {
+        const std::string section = sectionOf(i);
+        const std::string id = copy.readString(section, websiteKeys::keyringId, "");
+        if (!carryPasswords) {
+            copy.deleteKey(section, websiteKeys::password);
+            copy.deleteKey(section, websiteKeys::legacyPassword);
+        } else if (!id.empty() && !passwordInFile(copy, section)) {
+            auto password = m_passwords.find(id);
+            if (password != m_passwords.end())
+                copy.writeString(section, websiteKeys::password, ScrambleText(password->second));
+            else
+                ++unread;
+        }
+        copy.deleteKey(section, websiteKeys::keyringId);
+    }
+    storePasswordsInKeyring(copy, false);
+    batch.commit();
+    return unread;
 }
 
 } // namespace quorvel

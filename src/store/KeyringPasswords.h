@@ -60,6 +60,12 @@ public:
     void moveOutOfVault(Finished finished);
     bool isMoving() const { return m_moving; }
 
+    // Makes an exported copy of the data folder carry every password in its settings file,
+    // scrambled, or none. Either way the copy leaves the keyring to this folder: it holds no
+    // keyring ids and no option. Returns how many passwords it should have carried but were
+    // not read from the keyring. Throws StoreError when the copy cannot be written.
+    int prepareCopy(const std::string &copyFolder, bool carryPasswords) const;
+
 signals:
     // Passwords read from the vault are now in memory.
     void passwordsRead();

@@ -1,7 +1,9 @@
 // The option "Keep Passwords in the Desktop Keyring" against a real Secret Service: turned on
 // and off in the main window, each time ended as the program ends, then the files and the
 // keyring read. scripts/test-keyring.sh runs it in a private D-Bus session with gnome-keyring.
+#include "DataExchange.h"
 #include "EngineSetup.h"
+#include "InterfaceTexts.h"
 #include "KeychainVault.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -115,6 +118,22 @@ void KeyringWindowTest::passwordsMoveIntoTheKeyringAndBack()
         window.workspace().websites().SelectWebsite(1);
         QTRY_COMPARE_WITH_TIMEOUT(window.workspace().websites().currentWebsite().password,
                                   std::string("second\tsecret é"), 20000);
+        // Exported, the copy carries every password in its own file, or none, as answered.
+        for (bool carry : {true, false}) {
+            QTemporaryDir picked;
+            DataExchange &exchange = window.dataExchange();
+            exchange.setFolderPicker([&](const QString &, const QString &) { return picked.path(); });
+            exchange.setQuestion([carry](const QString &) { return carry; });
+            exchange.setFolderOpener([](const QString &) {});
+            exchange.exportData();
+            QTRY_VERIFY_WITH_TIMEOUT(!exchange.isBusy(), 20000);
+            SettingsFile copy(picked.path().toStdString() + "/" + texts::exportFolderName + "/defualt.ini");
+            QCOMPARE(copy.readString("1", "JMPassword", "none"),
+                     carry ? ScrambleText("second\tsecret é") : std::string("none"));
+            QCOMPARE(copy.readString("0", "KeyringId", "none"), std::string("none"));
+            QVERIFY(!copy.readBool("defualt", "PasswordsInKeyring", false));
+        }
+
         QAction *option = keyringOption(window);
         QVERIFY(option->isChecked());
         option->trigger();
