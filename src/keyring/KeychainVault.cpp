@@ -26,11 +26,12 @@ VaultReply replyOf(const QKeychain::Job &job)
     return reply;
 }
 
-// Starts the job, owned by the vault, and answers once it finishes.
+// Starts the job and answers once it finishes, if the vault is still there. The job deletes
+// itself when done: the keyring library may still call it back after an answer, so it never
+// dies with the vault.
 template <typename JobType, typename Read>
 void run(QObject *vault, JobType *job, const std::string &entry, PasswordVault::Answer answer, Read read)
 {
-    job->setParent(vault);
     job->setAutoDelete(true);
     job->setInsecureFallback(false); // never a plain-text file in place of the keyring
     job->setKey(QString::fromStdString(entry));

@@ -10,7 +10,7 @@ namespace quorvel {
 // The desktop keyring (the Secret Service, or what QtKeychain finds on the platform) as a
 // PasswordVault. Entries are kept under the service name given, one per entry name; the
 // jobs run asynchronously and answer on this object's thread. Requests still running when it
-// is destroyed never answer.
+// is destroyed run to their end but never answer.
 class KeychainVault : public QObject, public PasswordVault {
     Q_OBJECT
 

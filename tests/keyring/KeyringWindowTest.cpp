@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,9 +46,14 @@ bool secretServiceAnswers()
     return written && written->ok();
 }
 
+// The option as the File menu offers it.
 QAction *keyringOption(TFrmMain &window)
 {
-    return window.findChild<QAction *>("MnPasswordsInKeyring");
+    for (QAction *action : window.findChild<QMenu *>("MnFile")->actions()) {
+        if (action->objectName() == "MnPasswordsInKeyring")
+            return action;
+    }
+    return nullptr;
 }
 
 } // namespace
