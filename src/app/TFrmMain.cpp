@@ -436,9 +436,12 @@ void TFrmMain::connectDataExchange()
     m_exchange->setQuestion(DataExchange::dialogQuestion(this));
     m_exchange->setPasswordsOfCopy([this](const QString &copyFolder, bool carry) {
         const int unread = m_session->keyring().prepareCopy(toBytes(copyFolder), carry);
+        if (!carry)
+            return tr(" The copy carries no passwords.");
         if (unread == 0)
-            return carry ? tr(" The copy carries the passwords.") : tr(" The copy carries no passwords.");
-        return tr(" %n password(s) not yet read from the desktop keyring are missing from the copy.",
+            return QString();
+        return tr(" %n password(s) not yet read from the desktop keyring are missing from the "
+                  "copy.",
                   "", unread);
     });
     m_exchange->setProgress([this] { stepProgressBar(*ProgressBar1); },
