@@ -14,6 +14,9 @@ packages=(
     hunspell-en-us libhunspell-dev
     clang libclang-rt-14-dev
     qt6-wayland sway weston wtype wl-clipboard
+    qtkeychain-qt6-dev
+    # The keyring tests' private Secret Service (scripts/test-keyring.sh)
+    dbus-daemon gnome-keyring libsecret-tools
     "$@"
 )
 

@@ -8,6 +8,7 @@
 #include "DataFolderLocation.h"
 #include "EventFilterSlot.h"
 #include "FormFillCommands.h"
+#include "KeyringPasswords.h"
 #include "InterfaceTexts.h"
 #include "KeyRouter.h"
 #include "LimitHints.h"
@@ -84,6 +85,7 @@ void TFrmMain::FormCreate()
 {
     m_session->setEditedFields(this);
     connect(m_session.get(), &Session::storeFailed, this, &TFrmMain::showHint);
+    connect(m_session.get(), &Session::hint, this, &TFrmMain::showHint);
     connect(m_session.get(), &Session::submissionLogChanged, this,
             &TFrmMain::noteSubmissionLogChanged);
     setScrambleKey(builtInScrambleKey());
@@ -433,6 +435,16 @@ void TFrmMain::connectDataExchange()
     m_exchange = new DataExchange(m_dataFolder, this);
     m_exchange->setFolderPicker(DataExchange::dialogFolderPicker(this));
     m_exchange->setQuestion(DataExchange::dialogQuestion(this));
+    m_exchange->setPasswordsOfCopy([this](const QString &copyFolder, bool carry) {
+        const int unread = m_session->keyring().prepareCopy(toBytes(copyFolder), carry);
+        if (!carry)
+            return tr(" The copy carries no passwords.");
+        if (unread == 0)
+            return QString();
+        return tr(" %n password(s) not yet read from the desktop keyring are missing from the "
+                  "copy.",
+                  "", unread);
+    });
     m_exchange->setProgress([this] { stepProgressBar(*ProgressBar1); },
                             [this] { ProgressBar1->setValue(0); });
     connect(m_exchange, &DataExchange::hintChanged, this, &TFrmMain::showHint);

@@ -153,6 +153,7 @@ private:
     FormattedText articleBody() const override;
     QString siteArticleId() const override;
     bool pasteReplacesContent(const QWidget *field) const override;
+    void storeNow() override { saveEditorNow(); }
 
     void FormCreate();
     void buildInterface();

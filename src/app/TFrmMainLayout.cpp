@@ -11,6 +11,7 @@
 #include "ListCommands.h"
 #include "ObjectName.h"
 #include "PasswordMask.h"
+#include "Session.h"
 #include "ShortcutCaption.h"
 #include "TWebbrowser.h"
 #include "TabOrder.h"
@@ -478,6 +479,8 @@ void TFrmMain::placeCommands()
     QAction *fillForm = m_formFill->fillFormAction();
     MnFile->insertAction(MnDataExport, fillForm);
     MnFile->insertSeparator(MnDataExport);
+    MnFile->insertAction(MnExit, m_session->passwordsInKeyringAction());
+    MnFile->insertSeparator(MnExit);
     connect(BtnFillForm, &QPushButton::clicked, fillForm, &QAction::trigger);
 
     addListMenu(LtSubmitUrl, "WebsiteListMenu", websiteCommands, lists.undoWebsiteRemoval);

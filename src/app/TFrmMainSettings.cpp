@@ -54,6 +54,7 @@ void TFrmMain::LoadWorkspace()
 {
     runStoreOperation([this] {
         workspace().loadNames();
+        m_session->readKeyringPasswords();
         const WindowSettings saved =
             readWindowSettings(workspace().settings(), addresses::startPage);
 

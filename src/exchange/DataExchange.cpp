@@ -103,6 +103,10 @@ void DataExchange::exportData()
         return;
     const QString exportFolder =
         normalisePath(joinPath(chosen, QString::fromUtf8(texts::exportFolderName)));
+    const bool carryPasswords = m_passwordsOfCopy && m_ask
+        && m_ask(QStringLiteral("Should the copy carry the websites' passwords?\n\nAnyone who "
+                                "can read the copy can then read them: they are scrambled, not "
+                                "encrypted."));
     const bool folderIsNew = !QFileInfo(exportFolder).isDir();
     if (!QDir().mkpath(exportFolder)) {
         resetProgress();
@@ -124,10 +128,13 @@ void DataExchange::exportData()
             return result;
         },
         QStringLiteral("export failed: "),
-        [this, exportFolder](const FlatCopyResult &result) { finishExport(result, exportFolder); });
+        [this, exportFolder, carryPasswords](const FlatCopyResult &result) {
+            finishExport(result, exportFolder, carryPasswords);
+        });
 }
 
-void DataExchange::finishExport(const FlatCopyResult &result, const QString &exportFolder)
+void DataExchange::finishExport(const FlatCopyResult &result, const QString &exportFolder,
+                                bool carryPasswords)
 {
     if (result.stopped) {
         setHint(QFileInfo::exists(exportFolder)
@@ -138,7 +145,16 @@ void DataExchange::finishExport(const FlatCopyResult &result, const QString &exp
                           .arg(exportFolder));
         return;
     }
-    setHint(filled(texts::exportedTo, exportFolder) + failureNote(result.failed));
+    QString passwordsNote;
+    if (m_passwordsOfCopy) {
+        try {
+            passwordsNote = m_passwordsOfCopy(normalisePath(exportFolder) + '/', carryPasswords);
+        } catch (const std::exception &error) {
+            passwordsNote = QStringLiteral(" The copy's passwords could not be set: %1")
+                                .arg(QString::fromLocal8Bit(error.what()));
+        }
+    }
+    setHint(filled(texts::exportedTo, exportFolder) + failureNote(result.failed) + passwordsNote);
     if (m_openFolder)
         m_openFolder(exportFolder);
 }

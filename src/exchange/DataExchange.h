@@ -58,6 +58,10 @@ public:
     void setFolderPicker(FolderPicker picker) { m_pickFolder = std::move(picker); }
     void setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
     void setQuestion(Question question) { m_ask = std::move(question); }
+    // Once set, an export asks whether the copy should carry the passwords and hands the
+    // finished copy and the answer to this; what it returns is added to the hint.
+    using PasswordsOfCopy = std::function<QString(const QString &copyFolder, bool carry)>;
+    void setPasswordsOfCopy(PasswordsOfCopy passwords) { m_passwordsOfCopy = std::move(passwords); }
     void setProgress(std::function<void()> step, std::function<void()> reset);
     // The folder the picker starts in; the user's home folder unless set.
     void setStartFolder(QString folder) { m_startFolder = std::move(folder); }
@@ -101,7 +105,8 @@ private:
     // or the hint gets the failure after the prefix.
     void startCopy(BackgroundCopy::Job job, const QString &failurePrefix,
                    std::function<void(const FlatCopyResult &)> whenDone);
-    void finishExport(const FlatCopyResult &result, const QString &exportFolder);
+    void finishExport(const FlatCopyResult &result, const QString &exportFolder,
+                      bool carryPasswords);
     void finishImport(const FlatCopyResult &result, const QString &source);
     void resetProgress();
     void setHint(const QString &text);
@@ -114,6 +119,7 @@ private:
     std::function<void()> m_stepProgress;
     std::function<void()> m_resetProgress;
     std::function<void()> m_workerHook;
+    PasswordsOfCopy m_passwordsOfCopy;
     bool m_asking = false;
     BackgroundCopy *m_copy = nullptr;
 };

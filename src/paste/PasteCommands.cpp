@@ -23,6 +23,12 @@ void PasteCommands::paste(const FillValue &value, std::function<void()> done)
             done();
         return;
     }
+    if (const QString reason = m_source.unavailable(value); !reason.isEmpty()) {
+        emit unavailableValue(reason);
+        if (done)
+            done();
+        return;
+    }
     auto target = std::make_shared<QPointer<QWidget>>();
     m_sequence.paste(
         [this, value, target] {

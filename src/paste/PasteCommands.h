@@ -36,6 +36,8 @@ public:
 signals:
     // The body was pasted into the widget, which had the focus.
     void bodyPasted(QWidget *target);
+    // A paste did nothing: the value is not available now, for the reason given.
+    void unavailableValue(const QString &reason);
     // Every paste asked for has landed.
     void idle();
 

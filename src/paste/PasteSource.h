@@ -25,6 +25,9 @@ public:
     virtual FormattedText body() const = 0;
     // True for a field whose whole content a paste replaces rather than adds to.
     virtual bool pasteReplacesContent(const QWidget *field) const = 0;
+    // Why the value cannot be pasted now (a password not yet read from the keyring); empty
+    // when it can.
+    virtual QString unavailable(const FillValue &) const { return {}; }
 };
 
 } // namespace quorvel

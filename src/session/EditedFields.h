@@ -19,6 +19,9 @@ public:
     virtual FormattedText articleBody() const = 0;
     virtual QString siteArticleId() const = 0;
     virtual bool pasteReplacesContent(const QWidget *field) const = 0;
+    // Stores what the window holds for the shown website and article, before a command that
+    // moves what is stored.
+    virtual void storeNow() {}
 };
 
 } // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include "EditedFields.h"
 #include "FileTransaction.h"
+#include "KeychainVault.h"
+#include "KeyringPasswords.h"
 #include "LocalText.h"
 #include "PasteCommands.h"
 #include "SettingsFile.h"
@@ -10,9 +12,11 @@
 #include "WindowSettings.h"
 #include "Workspace.h"
 
+#include <QAction>
+
 namespace quorvel {
 
-Session::Session(const QString &dataFolder, QObject *parent)
+Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<PasswordVault> vault)
     : QObject(parent),
       m_dataFolder(QString::fromStdString(withTrailingSeparator(toBytes(dataFolder))))
 {
@@ -22,6 +26,47 @@ Session::Session(const QString &dataFolder, QObject *parent)
     }
     m_workspace = std::make_unique<Workspace>(toBytes(m_dataFolder));
     m_paste = std::make_unique<PasteCommands>(static_cast<PasteSource &>(*this));
+    connect(m_paste.get(), &PasteCommands::unavailableValue, this, &Session::hint);
+
+    m_vault = vault ? std::move(vault) : std::make_unique<KeychainVault>();
+    m_keyring = std::make_unique<KeyringPasswords>(
+        m_workspace->settings(), m_workspace->websites(), m_workspace->dataFolder(), m_vault.get());
+    m_workspace->websites().setKeyring(m_keyring.get());
+    connect(m_keyring.get(), &KeyringPasswords::failed, this, &Session::hint);
+
+    m_keyringAction = new QAction(tr("Keep Passwords in the Desktop &Keyring"), this);
+    m_keyringAction->setObjectName("MnPasswordsInKeyring");
+    m_keyringAction->setCheckable(true);
+    m_keyringAction->setToolTip(tr("Keeps the websites' passwords in the desktop keyring rather "
+                                   "than in the data folder"));
+    run([this] { m_keyringAction->setChecked(m_keyring->isOn()); });
+    connect(m_keyringAction, &QAction::triggered, this, &Session::setPasswordsInKeyring);
+}
+
+void Session::readKeyringPasswords()
+{
+    m_keyring->readAll();
+}
+
+void Session::setPasswordsInKeyring(bool inKeyring)
+{
+    if (m_keyring->isMoving())
+        return;
+    // A password just typed into the login panel moves with the others.
+    if (m_fields)
+        m_fields->storeNow();
+    m_keyringAction->setEnabled(false);
+    emit hint(inKeyring ? tr("Moving the passwords into the desktop keyring ...")
+                        : tr("Moving the passwords back into the data folder ..."));
+    auto finished = [this](bool, const QString &message) {
+        m_keyringAction->setEnabled(true);
+        run([this] { m_keyringAction->setChecked(m_keyring->isOn()); });
+        emit hint(message);
+    };
+    if (inKeyring)
+        m_keyring->moveIntoVault(finished);
+    else
+        m_keyring->moveOutOfVault(finished);
 }
 
 Session::~Session() = default;
@@ -66,7 +111,16 @@ void Session::saveAtClose(const WindowSettings &window)
 void Session::reload()
 {
     run([this] {
+        // The option belongs to this data folder, not to the folder imported.
+        const bool inKeyring = m_keyringAction->isChecked();
         m_workspace->reloadSettings();
+        if (inKeyring != m_keyring->isOn())
+            storePasswordsInKeyring(m_workspace->settings(), inKeyring);
+        // Passwords imported into a folder that keeps them in the keyring go there too.
+        if (inKeyring && !m_keyring->isMoving()) {
+            m_workspace->websites().loadNames();
+            setPasswordsInKeyring(true);
+        }
         m_workspace->websites().clearCurrent();
         m_workspace->articles().selection()->clearAll();
         m_workspace->articles().currentArticle() = CurrentArticle{};
@@ -105,6 +159,16 @@ FormattedText Session::body() const
 bool Session::pasteReplacesContent(const QWidget *field) const
 {
     return m_fields && m_fields->pasteReplacesContent(field);
+}
+
+QString Session::unavailable(const FillValue &value) const
+{
+    if (value.kind != FillValue::Kind::Password || !m_workspace->websites().passwordUnread())
+        return {};
+    return m_keyring->isReady()
+        ? tr("The password of this website could not be read from the desktop keyring.")
+        : tr("The password of this website is still being read from the desktop keyring: "
+             "paste it again in a moment.");
 }
 
 } // namespace quorvel

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "PasswordVault.h"
 #include "PasteSource.h"
 
 #include <QObject>
 #include <QString>
+
+class QAction;
 
 #include <functional>
 #include <memory>
@@ -12,6 +15,7 @@
 namespace quorvel {
 
 class EditedFields;
+class KeyringPasswords;
 class PasteCommands;
 class Workspace;
 struct WindowSettings;
@@ -24,8 +28,10 @@ class Session : public QObject, private PasteSource {
 
 public:
     // Opens the data folder, made (readable by its owner only) when missing. A commit that a
-    // crash interrupted is carried out before anything is read.
-    explicit Session(const QString &dataFolder, QObject *parent = nullptr);
+    // crash interrupted is carried out before anything is read. Passwords the folder keeps in
+    // a keyring are kept in the vault given, by default the desktop keyring.
+    explicit Session(const QString &dataFolder, QObject *parent = nullptr,
+                     std::unique_ptr<PasswordVault> vault = {});
     ~Session() override;
 
     // The folder, ending with a separator.
@@ -34,9 +40,18 @@ public:
     bool folderUsable() const { return m_folderUsable; }
     Workspace &workspace() { return *m_workspace; }
     PasteCommands &paste() { return *m_paste; }
+    KeyringPasswords &keyring() { return *m_keyring; }
+
+    // "Keep passwords in the desktop keyring", checked while the data folder does. Checking
+    // it moves every password into the keyring, unchecking brings them back into the file;
+    // it stays disabled while they move, and shows where they are once the move ended.
+    QAction *passwordsInKeyringAction() const { return m_keyringAction; }
+    // Starts reading the passwords the keyring holds for the websites (after the lists were
+    // loaded); the program goes on meanwhile.
+    void readKeyringPasswords();
 
     // The fields the window holds; until set, they paste nothing.
-    void setEditedFields(const EditedFields *fields) { m_fields = fields; }
+    void setEditedFields(EditedFields *fields) { m_fields = fields; }
 
     // Runs a store operation. A write that fails is reported through storeFailed; any other
     // failure just ends the operation. True when it ran to its end.
@@ -56,18 +71,26 @@ public:
 
 signals:
     void storeFailed(const QString &message);
+    // A line for the hint strip: where the passwords went, or why a paste did nothing.
+    void hint(const QString &message);
     void submissionLogChanged();
 
 private:
     QString textOf(const FillValue &value) const override;
     FormattedText body() const override;
     bool pasteReplacesContent(const QWidget *field) const override;
+    QString unavailable(const FillValue &value) const override;
+    void setPasswordsInKeyring(bool inKeyring);
 
     QString m_dataFolder;
     bool m_folderUsable = false;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<PasteCommands> m_paste;
-    const EditedFields *m_fields = nullptr;
+    std::unique_ptr<KeyringPasswords> m_keyring;
+    // Declared after the keyring passwords: destroyed first, so no answer reaches them late.
+    std::unique_ptr<PasswordVault> m_vault;
+    QAction *m_keyringAction = nullptr;
+    EditedFields *m_fields = nullptr;
 };
 
 } // namespace quorvel

@@ -1,11 +1,13 @@
 #include "WebsiteStore.h"
 
 #include "FileTransaction.h"
+#include "KeyringPasswords.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "StoreError.h"
 #include "StringUtil.h"
 #include "TextFile.h"
+#include "WebsiteKeys.h"
 
 #include <QScopedValueRollback>
 
@@ -18,8 +20,8 @@ namespace {
 
 constexpr const char *keyUrl = "url";
 constexpr const char *keyUser = "User";
-constexpr const char *keyPassword = "JMPassword";
-constexpr const char *keyLegacyPassword = "Password";
+constexpr const char *keyPassword = websiteKeys::password;
+constexpr const char *keyLegacyPassword = websiteKeys::legacyPassword;
 // Optional limits of what the website accepts; a missing key sets no limit.
 constexpr const char *keyMinimumWords = "MinWords";
 constexpr const char *keyMaximumTitle = "MaxTitleChars";
@@ -100,6 +102,12 @@ void WebsiteStore::reloadCurrentWebsite()
 
 std::string WebsiteStore::readPassword(const std::string &section)
 {
+    if (m_keyring && m_keyring->holdsPassword(section))
+        return m_keyring->cachedPassword(section).value_or(std::string());
+    // A password kept in a keyring this copy cannot reach is not covered by an empty one.
+    if (m_settings.hasKey(section, websiteKeys::keyringId) && !m_settings.hasKey(section, keyPassword)
+        && !m_settings.hasKey(section, keyLegacyPassword))
+        return {};
     std::string stored = m_settings.readString(section, keyPassword, noValue);
     if (stored != noValue)
         return UnscrambleText(stored);
@@ -112,6 +120,47 @@ std::string WebsiteStore::readPassword(const std::string &section)
     m_settings.deleteKey(section, keyLegacyPassword);
     batch.commit();
     return password;
+}
+
+void WebsiteStore::setKeyring(KeyringPasswords *keyring)
+{
+    if (m_keyring)
+        disconnect(m_keyring, nullptr, this, nullptr);
+    m_keyring = keyring;
+    if (m_keyring)
+        connect(m_keyring, &KeyringPasswords::passwordsRead, this, &WebsiteStore::refreshPassword);
+}
+
+void WebsiteStore::refreshPassword()
+{
+    const int index = m_shownIndex;
+    if (!m_keyring || index < 0 || index >= m_names.count())
+        return;
+    auto password = m_keyring->cachedPassword(sectionOf(index));
+    if (!m_keyring->holdsPassword(sectionOf(index)) || !password || *password == m_current.password)
+        return;
+    m_current.password = *password;
+    emit currentWebsiteChanged();
+}
+
+bool WebsiteStore::passwordUnread() const
+{
+    const int index = m_shownIndex;
+    return m_keyring && index >= 0 && index < m_names.count()
+        && m_keyring->holdsPassword(sectionOf(index))
+        && !m_keyring->cachedPassword(sectionOf(index));
+}
+
+bool WebsiteStore::writePassword(const std::string &section, const std::string &password)
+{
+    if (m_keyring && m_keyring->isOn()) {
+        m_keyring->prepareSection(section);
+        return true;
+    }
+    m_settings.writeString(section, keyPassword, ScrambleText(password));
+    // A stored password supersedes any plain-text one left from older versions.
+    m_settings.deleteKey(section, keyLegacyPassword);
+    return false;
 }
 
 void WebsiteStore::LoadCurrentWebsite()
@@ -154,14 +203,14 @@ void WebsiteStore::CommitWebsite(bool update)
         m_settings.setSectionLines(section, {});
     m_settings.writeString(section, keyUrl, m_current.url);
     m_settings.writeString(section, keyUser, m_current.loginName);
-    m_settings.writeString(section, keyPassword, ScrambleText(m_current.password));
-    // A stored password supersedes any plain-text one left from older versions.
-    m_settings.deleteKey(section, keyLegacyPassword);
+    const bool toKeyring = writePassword(section, m_current.password);
     writeLimit(m_settings, section, keyMinimumWords, m_current.limits.minimumWords);
     writeLimit(m_settings, section, keyMaximumTitle, m_current.limits.maximumTitleCharacters);
     writeLimit(m_settings, section, keyMaximumBody, m_current.limits.maximumBodyCharacters);
     batch.commit();
     transaction.commit();
+    if (toKeyring)
+        m_keyring->keep(section, m_current.password);
 
     if (update)
         m_names.rename(index, m_current.siteName);
@@ -300,9 +349,10 @@ void WebsiteStore::storePassword(const std::string &typed)
     if (index < 0 || index >= m_names.count())
         return;
     SettingsFile::Batch batch(m_settings);
-    m_settings.writeString(sectionOf(index), keyPassword, ScrambleText(typed));
-    m_settings.deleteKey(sectionOf(index), keyLegacyPassword);
+    const bool toKeyring = writePassword(sectionOf(index), typed);
     batch.commit();
+    if (toKeyring)
+        m_keyring->keep(sectionOf(index), typed);
 }
 
 } // namespace quorvel

@@ -13,6 +13,7 @@
 
 namespace quorvel {
 
+class KeyringPasswords;
 class SettingsFile;
 
 // One website as the data folder holds it: its name and the lines of its settings section
@@ -45,6 +46,12 @@ public:
     // CurrentWebsite: the selected website's values, and the exchange record of the editor.
     TMyURL &currentWebsite() { return m_current; }
     const TMyURL &currentWebsite() const { return m_current; }
+
+    // Where passwords go when the data folder keeps them in the desktop keyring.
+    // The shown website takes its password once the keyring has read it.
+    void setKeyring(KeyringPasswords *keyring);
+    // True when the shown website's password is in the keyring and not read yet.
+    bool passwordUnread() const;
 
     void loadNames();
     // Selects the website and loads it, unless it is the one loaded already.
@@ -84,6 +91,10 @@ signals:
 
 private:
     std::string readPassword(const std::string &section);
+    void refreshPassword();
+    // Writes the section's password where the data folder keeps passwords (inside the caller's
+    // batch); returns true when the keyring takes it once the batch is committed.
+    bool writePassword(const std::string &section, const std::string &password);
     void moveWebsite(int from, int to);
     // The current row moved (by a click, a key, a drag or an operation): the current website
     // follows it.
@@ -95,6 +106,7 @@ private:
     ListSelection m_selection{&m_names};
     TMyURL m_current;
     int m_shownIndex = -1;
+    KeyringPasswords *m_keyring = nullptr;
     // Set while an operation of the store rearranges the list; it loads what it selects.
     bool m_changingList = false;
 };

@@ -15,6 +15,7 @@ constexpr const char *imageSection = "IMG";
 constexpr const char *keyWebsiteListShown = "CbWebsites";
 constexpr const char *keyPasswordHidden = "CbHideChar";
 constexpr const char *keySpellingLanguage = "SpellingLanguage";
+constexpr const char *keyPasswordsInKeyring = "PasswordsInKeyring";
 
 } // namespace
 
@@ -79,6 +80,20 @@ void storeWebsiteListShown(SettingsFile &settings, bool shown)
 void storePasswordHidden(SettingsFile &settings, bool hidden)
 {
     settings.writeBool(mainSection, keyPasswordHidden, hidden);
+}
+
+bool readPasswordsInKeyring(const SettingsFile &settings)
+{
+    return settings.readBool(mainSection, keyPasswordsInKeyring, false);
+}
+
+void storePasswordsInKeyring(SettingsFile &settings, bool inKeyring)
+{
+    // Off is the key's absence: a folder that never used the keyring keeps its file as it was.
+    if (inKeyring)
+        settings.writeBool(mainSection, keyPasswordsInKeyring, true);
+    else
+        settings.deleteKey(mainSection, keyPasswordsInKeyring);
 }
 
 std::string readSpellingLanguage(const SettingsFile &settings)

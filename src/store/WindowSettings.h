@@ -45,6 +45,10 @@ void writeWindowSettings(SettingsFile &settings, const WindowSettings &window);
 void storeWebsiteListShown(SettingsFile &settings, bool shown);
 void storePasswordHidden(SettingsFile &settings, bool hidden);
 
+// The data folder's option to keep the websites' passwords in the desktop keyring.
+bool readPasswordsInKeyring(const SettingsFile &settings);
+void storePasswordsInKeyring(SettingsFile &settings, bool inKeyring);
+
 // The spelling dictionary's language ("en-US"), empty when none was chosen.
 std::string readSpellingLanguage(const SettingsFile &settings);
 void storeSpellingLanguage(SettingsFile &settings, std::string_view language);

@@ -342,6 +342,7 @@ void FillFormTest::fieldsTravelWithExportAndImport()
     QTemporaryDir exportDir;
     DataExchange &exchange = m_window->dataExchange();
     exchange.setFolderOpener([](const QString &) {});
+    exchange.setQuestion([](const QString &) { return true; }); // the copy carries the passwords
     exchange.setFolderPicker([&](const QString &, const QString &) { return exportDir.path(); });
     exchange.exportData();
     QTRY_VERIFY(!exchange.isBusy());

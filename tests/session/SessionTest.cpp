@@ -2,6 +2,8 @@
 // turn while other input goes its usual way, the log of a body paste, a failed write reported.
 #include "Session.h"
 #include "EditedFields.h"
+#include "FakeVault.h"
+#include "KeyringPasswords.h"
 #include "PasteCommands.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
@@ -80,7 +82,57 @@ private slots:
     void pastesWaitTheirTurnWhileOtherInputGoesOn();
     void aFieldThatTakesThePasteWholeIsReplaced();
     void bodyPasteIsLoggedAndAFailedWriteReported();
+    void aPasswordStillInTheKeyringIsNotWaitedFor();
 };
+
+void SessionTest::aPasswordStillInTheKeyringIsNotWaitedFor()
+{
+    TempFolder folder;
+    seed(folder);
+    std::map<std::string, std::string> keyringEntries;
+    {
+        auto vault = std::make_unique<FakeVault>();
+        FakeVault &answering = *vault;
+        Session moving(QString::fromStdString(folder.path()), nullptr, std::move(vault));
+        moving.workspace().loadNames();
+        bool moved = false;
+        moving.keyring().moveIntoVault([&](bool done, const QString &) { moved = done; });
+        answering.answerAll();
+        QVERIFY(moved);
+        keyringEntries = answering.entries;
+    }
+    QVERIFY(folder.read("defualt.ini").find("JMPassword") == std::string::npos);
+
+    // The next start: the keyring answers only when the test says so.
+    auto vault = std::make_unique<FakeVault>();
+    vault->entries = keyringEntries;
+    FakeVault &keyring = *vault;
+    Session session(QString::fromStdString(folder.path()), nullptr, std::move(vault));
+    Fields fields;
+    session.setEditedFields(&fields);
+    session.workspace().loadNames();
+    session.readKeyringPasswords();
+    session.workspace().websites().SelectWebsite(0);
+
+    QLineEdit field;
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&field));
+    QSignalSpy hints(&session, &Session::hint);
+    bool landed = false;
+    session.paste().paste({Kind::Password, 0}, [&] { landed = true; });
+    QVERIFY(landed);
+    QCOMPARE(hints.size(), 1);
+    QVERIFY(hints.at(0).at(0).toString().contains("still being read"));
+    QCOMPARE(field.text(), QString());
+
+    keyring.answerAll();
+    landed = false;
+    session.paste().paste({Kind::Password, 0}, [&] { landed = true; });
+    QTRY_VERIFY(landed);
+    QCOMPARE(field.text(), QString("the password"));
+}
 
 void SessionTest::valuesArePastedIntoTheFocusedField_data()
 {
