@@ -31,7 +31,7 @@ std::optional<VaultReply> ask(const std::function<void(KeychainVault &, Password
     KeychainVault vault;
     std::optional<VaultReply> reply;
     request(vault, [&](const VaultReply &r) { reply = r; });
-    QTest::qWaitFor([&] { return reply.has_value(); }, 20000);
+    (void)QTest::qWaitFor([&] { return reply.has_value(); }, 20000);
     return reply;
 }
 
