@@ -18,10 +18,15 @@ PasteCommands::PasteCommands(PasteSource &source, QObject *parent)
 
 void PasteCommands::paste(const FillValue &value, std::function<void()> done)
 {
-    if (value.kind == FillValue::Kind::Body && m_source.body().markup.trimmed().isEmpty()) {
-        if (done)
-            done();
-        return;
+    // The body is built once, as the editor shows it when the key is pressed.
+    FormattedText body;
+    if (value.kind == FillValue::Kind::Body) {
+        body = m_source.body();
+        if (body.markup.trimmed().isEmpty()) {
+            if (done)
+                done();
+            return;
+        }
     }
     if (const QString reason = m_source.unavailable(value); !reason.isEmpty()) {
         emit unavailableValue(reason);
@@ -31,9 +36,9 @@ void PasteCommands::paste(const FillValue &value, std::function<void()> done)
     }
     auto target = std::make_shared<QPointer<QWidget>>();
     m_sequence.paste(
-        [this, value, target] {
+        [this, value, body = std::move(body), target] {
             *target = QApplication::focusWidget();
-            putOnClipboard(value);
+            putOnClipboard(value, body);
         },
         [this, value, target, done = std::move(done)] {
             if (value.kind == FillValue::Kind::Body && *target)
@@ -43,7 +48,7 @@ void PasteCommands::paste(const FillValue &value, std::function<void()> done)
         });
 }
 
-void PasteCommands::putOnClipboard(const FillValue &value)
+void PasteCommands::putOnClipboard(const FillValue &value, const FormattedText &body)
 {
     // Pasted into a field such as the login panel's own login name, the value takes the
     // field's place rather than joining what it holds.
@@ -59,7 +64,6 @@ void PasteCommands::putOnClipboard(const FillValue &value)
     auto *data = new QMimeData;
     if (value.kind == FillValue::Kind::Body) {
         // Built here rather than copied by the engine: the editor's pages and focus stay.
-        const FormattedText body = m_source.body();
         data->setHtml(body.markup);
         data->setText(body.plainText);
     } else {

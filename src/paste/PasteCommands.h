@@ -2,6 +2,7 @@
 
 #include "FillValue.h"
 #include "PasteSequence.h"
+#include "PasteSource.h"
 #include "SecretClipboard.h"
 
 #include <QObject>
@@ -11,8 +12,6 @@
 class QWidget;
 
 namespace quorvel {
-
-class PasteSource;
 
 // Pastes the program's values into whatever has the keyboard focus: the login name and
 // password of the selected website, the title, body and clauses of the selected article, the
@@ -42,8 +41,8 @@ signals:
     void idle();
 
 private:
-    // Puts the value on the clipboard, when its turn comes.
-    void putOnClipboard(const FillValue &value);
+    // Puts the value on the clipboard, when its turn comes; a body as it was built.
+    void putOnClipboard(const FillValue &value, const FormattedText &body);
 
     PasteSource &m_source;
     SecretClipboard m_secretClipboard;

@@ -255,12 +255,7 @@ void ArticleEditingTest::previewTakesKeysAndClicksWhileTheEngineIsSlow()
     // The article's picture is held back by the server, so the first preview is still
     // loading while the writer goes on typing and asks for the preview twice more.
     test::LocalHttpServer server;
-    test::LocalHttpServer::Response gif;
-    gif.head = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nCache-Control: no-store\r\n";
-    gif.body =
-        QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
-    server.respond("/held.gif", gif);
-    server.hold("/held.gif");
+    server.holdImage("/held.gif");
 
     DataFolder folder;
     auto window = openWindow(folder);

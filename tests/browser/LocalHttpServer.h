@@ -44,6 +44,17 @@ public:
     }
     void respond(const QByteArray &path, const Response &response) { m_responses[path] = response; }
     void hold(const QByteArray &path) { m_held.insert(path); }
+    // Serves a one-pixel GIF at the path, held until released: a page showing it keeps
+    // loading for as long as a test wants.
+    void holdImage(const QByteArray &path)
+    {
+        Response gif;
+        gif.head = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nCache-Control: no-store\r\n";
+        gif.body =
+            QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+        respond(path, gif);
+        hold(path);
+    }
     // Answers the requests waiting for the path, and later ones at once.
     void release(const QByteArray &path)
     {

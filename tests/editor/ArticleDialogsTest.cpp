@@ -337,12 +337,7 @@ void ArticleDialogsTest::imageDialogTakesFastTypingWhileItsDrawingLoads()
     // The image of the first tag is held back by the server, so the dialog's drawing is still
     // loading while the writer types on, clicks from field to field and corrects a letter.
     test::LocalHttpServer server;
-    test::LocalHttpServer::Response gif;
-    gif.head = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nCache-Control: no-store\r\n";
-    gif.body =
-        QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
-    server.respond("/held.gif", gif);
-    server.hold("/held.gif");
+    server.holdImage("/held.gif");
     const QString source = server.url(QStringLiteral("/held.gif")).toString();
 
     TFrmImage image;
