@@ -130,7 +130,6 @@ void TFrmMain::FormCreate()
 
 void TFrmMain::reloadWorkspace()
 {
-    m_session->reload();
     QGuiApplication::setApplicationDisplayName(texts::applicationTitle);
     LoadWorkspace();
     // An empty Article List loads only the scratch title and content; its clauses start anew.
@@ -468,23 +467,13 @@ void TFrmMain::openProgramFolder()
 
 void TFrmMain::connectDataExchange()
 {
-    m_exchange = new DataExchange(m_dataFolder, this);
+    m_exchange = &m_session->exchange();
     m_exchange->setFolderPicker(DataExchange::dialogFolderPicker(this));
     m_exchange->setQuestion(DataExchange::dialogQuestion(this));
-    m_exchange->setPasswordsOfCopy([this](const QString &copyFolder, bool carry) {
-        const int unread = m_session->keyring().prepareCopy(toBytes(copyFolder), carry);
-        if (!carry)
-            return tr(" The copy carries no passwords.");
-        if (unread == 0)
-            return QString();
-        return tr(" %n password(s) not yet read from the desktop keyring are missing from the "
-                  "copy.",
-                  "", unread);
-    });
     m_exchange->setProgress([this] { stepProgressBar(*m_progress); },
                             [this] { m_progress->setValue(0); });
     connect(m_exchange, &DataExchange::hintChanged, this, &TFrmMain::showHint);
-    connect(m_exchange, &DataExchange::imported, this, &TFrmMain::reloadWorkspace);
+    connect(m_session.get(), &Session::dataReplaced, this, &TFrmMain::reloadWorkspace);
     connect(m_cancelCopy, &QToolButton::clicked, m_exchange, &DataExchange::cancel);
     connect(m_exchange, &DataExchange::copyingChanged, m_cancelCopy, &QWidget::setVisible);
     connect(m_exchange, &DataExchange::copyingChanged, this, [this](bool copying) {
@@ -500,14 +489,12 @@ DataExchange &TFrmMain::dataExchange()
 
 void TFrmMain::BtnIHExportClick()
 {
-    saveEditorNow();
-    m_exchange->exportData();
+    m_session->exportData();
 }
 
 void TFrmMain::BtnIHImportClick()
 {
-    saveEditorNow();
-    m_exchange->importData();
+    m_session->importData();
 }
 
 void TFrmMain::MnExitClick()

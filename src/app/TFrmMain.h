@@ -95,10 +95,10 @@ public:
     FormFillCommands &formFill() { return *m_formFill; }
 
     void LoadWorkspace();
-    // Loads everything anew from the data folder, as at start, after its files were replaced
-    // (an import): the lists, the selections, the current website and article, the login
-    // panel, the editor and the view settings. What the window held before is dropped, never
-    // written back.
+    // Loads everything anew from the data folder the session read again after its files were
+    // replaced (an import): the lists, the selections, the current website and article, the
+    // login panel, the editor and the view settings. What the window held before is dropped,
+    // never written back.
     void reloadWorkspace();
     // The About box, made at its first use.
     TFrmAbout *aboutBox();
