@@ -3,14 +3,16 @@
 #include "Addresses.h"
 #include "ArticleEditing.h"
 #include "BrowserTabs.h"
+#include "Campaign.h"
+#include "CampaignTabs.h"
 #include "ContentEditor.h"
 #include "DataExchange.h"
 #include "DataFolderLocation.h"
 #include "EventFilterSlot.h"
 #include "FormFillCommands.h"
-#include "KeyringPasswords.h"
 #include "InterfaceTexts.h"
 #include "KeyRouter.h"
+#include "KeyringPasswords.h"
 #include "LimitHints.h"
 #include "ListCommands.h"
 #include "LocalText.h"
@@ -105,6 +107,7 @@ void TFrmMain::FormCreate()
         if (browser && browser->isAncestorOf(target))
             m_session->recordBodyPaste(toBytes(browser->locationUrl()));
     });
+    new CampaignTabs(*PageControl, m_session->campaign(), this);
     m_keyRouter = new KeyRouter(PageControl, m_formFill, this);
     m_keyRouter->setPasteSequence(&m_session->paste().sequence());
     m_loginPanel = new LoginPanel(*this);

@@ -3,6 +3,7 @@
 
 #include "ApplicationTitle.h"
 #include "BrowserTabs.h"
+#include "Campaign.h"
 #include "ContentEditor.h"
 #include "CurrentRowClick.h"
 #include "FlowRowLayout.h"
@@ -420,6 +421,19 @@ QLayout *rowAfter(QWidget *widget)
     return row;
 }
 
+// The layout, among those of the widget's parent, that holds the widget.
+QLayout *layoutHolding(QWidget *widget)
+{
+    QLayout *top = widget->parentWidget()->layout();
+    if (top->indexOf(widget) >= 0)
+        return top;
+    for (QLayout *layout : top->findChildren<QLayout *>()) {
+        if (layout->indexOf(widget) >= 0)
+            return layout;
+    }
+    return nullptr;
+}
+
 QPushButton *addButton(QLayout *row, const QString &caption, const char *name, QAction *action)
 {
     auto *button = named(new QPushButton(caption), name);
@@ -478,10 +492,20 @@ void TFrmMain::placeCommands()
     MnFile->insertSeparator(first);
     QAction *fillForm = m_formFill->fillFormAction();
     MnFile->insertAction(MnDataExport, fillForm);
+    QAction *nextSite = m_session->campaign().nextSiteAction();
+    MnFile->insertAction(MnDataExport, nextSite);
+    QWidget::addAction(nextSite); // the key works while the menu is closed
     MnFile->insertSeparator(MnDataExport);
     MnFile->insertAction(MnExit, m_session->passwordsInKeyringAction());
     MnFile->insertSeparator(MnExit);
     connect(BtnFillForm, &QPushButton::clicked, fillForm, &QAction::trigger);
+    // Next site beside Fill form: the two, and the page's own submit, take an article round.
+    auto *addressRow = qobject_cast<QBoxLayout *>(layoutHolding(BtnFillForm));
+    auto *nextSiteButton = named(new QPushButton(tr("Next site")), "BtnNextSite");
+    nextSiteButton->setToolTip(nextSite->toolTip());
+    nextSiteButton->setFocusPolicy(Qt::NoFocus);
+    addressRow->insertWidget(addressRow->indexOf(BtnFillForm) + 1, nextSiteButton);
+    connect(nextSiteButton, &QPushButton::clicked, nextSite, &QAction::trigger);
 
     addListMenu(LtSubmitUrl, "WebsiteListMenu", websiteCommands, lists.undoWebsiteRemoval);
     addListMenu(LbArticleName, "ArticleListMenu", articleCommands, lists.undoArticleRemoval);

@@ -35,7 +35,8 @@ std::string submissionLogCsv(const SubmissionLog &log, const std::vector<std::st
                              const std::vector<std::string> &websites)
 {
     std::string csv = csvRow(
-        {"Article", "Website", "Date", "State", "Page address", "Published address", "Reason"});
+        {"Article", "Website", "Date", "State", "Page address", "Published address", "Reason",
+                                "Form sent to"});
     for (size_t article = 0; article < articles.size(); ++article) {
         for (size_t website = 0; website < websites.size(); ++website) {
             auto record = log.record(static_cast<int>(website), static_cast<int>(article));
@@ -44,7 +45,7 @@ std::string submissionLogCsv(const SubmissionLog &log, const std::vector<std::st
             csv += csvRow({articles[article], websites[website],
                            record->when.toLocalTime().toString(Qt::ISODate).toStdString(),
                            submissionStateName(record->state), record->pageAddress,
-                           record->publishedAddress, record->reason});
+                           record->publishedAddress, record->reason, record->sentAddress});
         }
     }
     return csv;

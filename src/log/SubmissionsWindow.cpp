@@ -146,6 +146,8 @@ void SubmissionsWindow::buildTable()
     GridSubmissions->setColumnWidth(SubmissionTableModel::DateColumn, room(longDate));
     GridSubmissions->setColumnWidth(SubmissionTableModel::PageColumn,
                                     room("https://example.com/submit"));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::SentColumn,
+                                    room("https://example.com/submit"));
     GridSubmissions->setColumnWidth(SubmissionTableModel::PublishedColumn,
                                     room("https://example.com/submit"));
     GridSubmissions->verticalHeader()->setDefaultSectionSize(metrics.height() + 8);

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "Campaign.h"
 #include "EditedFields.h"
 #include "FileTransaction.h"
 #include "KeychainVault.h"
@@ -29,8 +30,8 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
     connect(m_paste.get(), &PasteCommands::unavailableValue, this, &Session::hint);
 
     m_vault = vault ? std::move(vault) : std::make_unique<KeychainVault>();
-    m_keyring = std::make_unique<KeyringPasswords>(
-        m_workspace->settings(), m_workspace->websites(), m_workspace->dataFolder(), m_vault.get());
+    m_keyring = std::make_unique<KeyringPasswords>(m_workspace->settings(), m_workspace->websites(),
+                                                   m_workspace->dataFolder(), m_vault.get());
     m_workspace->websites().setKeyring(m_keyring.get());
     connect(m_keyring.get(), &KeyringPasswords::failed, this, &Session::hint);
 
@@ -41,6 +42,16 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
                                    "than in the data folder"));
     run([this] { m_keyringAction->setChecked(m_keyring->isOn()); });
     connect(m_keyringAction, &QAction::triggered, this, &Session::setPasswordsInKeyring);
+
+    m_campaign = new Campaign(*this);
+    connect(m_campaign, &Campaign::hint, this, &Session::hint);
+    connect(m_campaign, &Campaign::submissionLogChanged, this, &Session::submissionLogChanged);
+}
+
+void Session::storeEditedFields()
+{
+    if (m_fields)
+        m_fields->storeNow();
 }
 
 void Session::readKeyringPasswords()
@@ -53,8 +64,7 @@ void Session::setPasswordsInKeyring(bool inKeyring)
     if (m_keyring->isMoving())
         return;
     // A password just typed into the login panel moves with the others.
-    if (m_fields)
-        m_fields->storeNow();
+    storeEditedFields();
     m_keyringAction->setEnabled(false);
     emit hint(inKeyring ? tr("Moving the passwords into the desktop keyring ...")
                         : tr("Moving the passwords back into the data folder ..."));
@@ -94,6 +104,7 @@ void Session::recordBodyPaste(const std::string &pageAddress)
         SubmissionLog(m_workspace->settings(), m_workspace->dataFolder())
             .recordPaste(website, article, pageAddress);
     });
+    m_campaign->noteBodyPaste(website, article, pageAddress);
     emit submissionLogChanged();
 }
 
@@ -166,9 +177,9 @@ QString Session::unavailable(const FillValue &value) const
     if (value.kind != FillValue::Kind::Password || !m_workspace->websites().passwordUnread())
         return {};
     return m_keyring->isReady()
-        ? tr("The password of this website could not be read from the desktop keyring.")
-        : tr("The password of this website is still being read from the desktop keyring: "
-             "paste it again in a moment.");
+               ? tr("The password of this website could not be read from the desktop keyring.")
+               : tr("The password of this website is still being read from the desktop keyring: "
+                    "paste it again in a moment.");
 }
 
 } // namespace quorvel
