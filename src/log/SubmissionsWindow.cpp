@@ -38,6 +38,7 @@ QString nameIn(NameListModel *names, int position)
 SubmissionsWindow::SubmissionsWindow(Workspace &workspace, QWidget *parent)
     : QDialog(parent), m_workspace(workspace)
 {
+    setObjectName("FrmSubmissions");
     setWindowTitle(tr("Submissions"));
     confirm = [this](const QString &question) {
         return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
