@@ -499,12 +499,15 @@ void TFrmMain::placeCommands()
     MnFile->insertAction(MnExit, m_session->passwordsInKeyringAction());
     MnFile->insertSeparator(MnExit);
     connect(BtnFillForm, &QPushButton::clicked, fillForm, &QAction::trigger);
-    // Next site beside Fill form: the two, and the page's own submit, take an article round.
-    auto *addressRow = qobject_cast<QBoxLayout *>(layoutHolding(BtnFillForm));
+    // Next site under Fill form, at the end of the row of view check boxes, where a narrow
+    // window still has room: Fill form, Next site and the page's own submit take an article
+    // round the websites.
+    QLayout *checkRow = layoutHolding(CbViewArticleDetail);
     auto *nextSiteButton = named(new QPushButton(tr("Next site")), "BtnNextSite");
     nextSiteButton->setToolTip(nextSite->toolTip());
+    // A click leaves the keyboard where it was, as Fill form's does.
     nextSiteButton->setFocusPolicy(Qt::NoFocus);
-    addressRow->insertWidget(addressRow->indexOf(BtnFillForm) + 1, nextSiteButton);
+    checkRow->addWidget(nextSiteButton);
     connect(nextSiteButton, &QPushButton::clicked, nextSite, &QAction::trigger);
 
     addListMenu(LtSubmitUrl, "WebsiteListMenu", websiteCommands, lists.undoWebsiteRemoval);
