@@ -34,6 +34,10 @@ const char *const kWatchScript = R"JS(
         reporter.then(function (forms) { forms.sentByScript(target); });
     }
     document.addEventListener('submit', function (event) {
+        // Only a submission the browser itself starts: the writer's, or the page's own
+        // requestSubmit(), never an event a script made up.
+        if (!event.isTrusted)
+            return;
         var since = performance.now();
         setTimeout(function () {
             if (!event.defaultPrevented)
