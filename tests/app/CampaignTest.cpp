@@ -55,6 +55,7 @@ private slots:
     void formSentByTheScriptIsRecorded();
     void formWithoutTheBodyRecordsNothing();
     void publishedRecordStays();
+    void nextSiteStoresWhatWasTypedWhileAPageLoads();
 
 private:
     template <typename T> T *child(const char *name) const
@@ -240,7 +241,14 @@ void CampaignTest::nextSiteByKeyButtonAndMenu()
     }
     QVERIFY(nextSite);
     QCOMPARE(nextSite->shortcut(), QKeySequence(Qt::Key_F8));
-    nextSite->trigger();
+    QMenu *file = child<QMenu>("MnFile");
+    file->popup(m_window->mapToGlobal(QPoint(20, 20)));
+    QTRY_VERIFY(file->isVisible());
+    const QPoint item = file->actionGeometry(nextSite).center();
+    QTest::mouseMove(file, item);
+    QTest::mousePress(file, Qt::LeftButton, {}, item);
+    QTest::mouseRelease(file, Qt::LeftButton, {}, item);
+    QTRY_VERIFY(!file->isVisible());
     QTRY_COMPARE(websites->currentIndex().row(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(browser()->url().toString(), address("/site1/form"), 30000);
     QCOMPARE(hint(), QString("Site 1 of 2 not yet: site1"));
@@ -337,6 +345,43 @@ void CampaignTest::publishedRecordStays()
     QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/site1/sent"), sent + 1, 30000);
     QTRY_COMPARE(hint(), QString("\"art0\" stays recorded as published on site1."));
     QVERIFY(storedRecord(1, 0) == published);
+}
+
+void CampaignTest::nextSiteStoresWhatWasTypedWhileAPageLoads()
+{
+    // The second article, chosen with the keyboard, has gone to site1 only.
+    auto *articles = child<QListView>("LbArticleName");
+    articles->setFocus();
+    QTest::keyClick(articles, Qt::Key_Down);
+    QTRY_COMPARE(articles->currentIndex().row(), 1);
+
+    // A page that goes on loading: the engine is busy while the writer types and goes on.
+    m_server.holdImage("/slow.gif");
+    m_server.respond("/slow", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n",
+                               "<title>Slow</title><img src='/slow.gif'>"});
+    auto *addressBar = child<QLineEdit>("EditCurURL");
+    addressBar->setFocus();
+    addressBar->setText(address("/slow"));
+    QTest::keyClick(addressBar, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.waitingCount("/slow.gif"), 1, 30000);
+    QCOMPARE(browser()->readyState(), TWebbrowser::ReadyState::Loading);
+
+    auto *login = child<QLineEdit>("EdtUserName");
+    login->setFocus();
+    login->selectAll();
+    QTest::keyClicks(login, "site1.user");
+    auto *title = child<QLineEdit>("EdtArticleTitle");
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, "Second title");
+    QTest::keyClick(title, Qt::Key_F8);
+    QTRY_COMPARE(hint(), QString("Site 2 of 3 not yet: site2"));
+    QCOMPARE(child<QListView>("LtSubmitUrl")->currentIndex().row(), 2);
+    const SettingsFile stored(m_folder + "defualt.ini");
+    QCOMPARE(stored.readString("1", "User", ""), std::string("site1.user"));
+    QCOMPARE(stored.readString("defualt", "ArticleTitle1.txt", ""), std::string("Second title"));
+    QTRY_COMPARE_WITH_TIMEOUT(browser()->url().toString(), address("/site2/search"), 30000);
+    m_server.release("/slow.gif");
 }
 
 int main(int argc, char *argv[])
