@@ -78,7 +78,8 @@ public:
 
 signals:
     void storeFailed(const QString &message);
-    // A line for the hint strip: where the passwords went, or why a paste did nothing.
+    // A line for the hint strip: where the passwords went, why a paste did nothing, which
+    // website Next site went to, or that a submitted form was recorded.
     void hint(const QString &message);
     void submissionLogChanged();
 

@@ -7,6 +7,7 @@
 #include "PageScript.h"
 #include "SettingsFile.h"
 #include "SubmissionLog.h"
+#include "SubmissionRecordDialog.h"
 #include "SubmissionTableModel.h"
 #include "SubmissionsWindow.h"
 #include "TFrmMain.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,10 +326,30 @@ void CampaignTest::formWithoutTheBodyRecordsNothing()
 
 void CampaignTest::publishedRecordStays()
 {
-    Submission published = *storedRecord(1, 0);
-    published.state = State::Published;
-    published.publishedAddress = address("/site1/articles/7").toStdString();
-    SubmissionLog(m_window->workspace().settings(), m_folder).setRecord(1, 0, published);
+    // The writer marks site1 published in the submissions view; the address the form went to
+    // stays with the record.
+    child<QAction>("MnSubmissions")->trigger();
+    auto *view = m_window->findChild<SubmissionsWindow *>("FrmSubmissions");
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    auto *grid = view->findChild<QTableView *>("GridSubmissions");
+    const QModelIndex site1 = grid->model()->index(1, SubmissionTableModel::NameColumn);
+    QCOMPARE(site1.data().toString(), QString("site1"));
+    const QPoint at = grid->visualRect(site1).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    click(view->findChild<QPushButton *>("BtnPublished"));
+    QTRY_VERIFY(view->recordDialog());
+    QDialog *dialog = view->recordDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *publishedAddress = dialog->findChild<QLineEdit *>("EdtPublishedAddress");
+    publishedAddress->setText(address("/site1/articles/7"));
+    click(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok));
+    QTRY_VERIFY(!view->recordDialog());
+    view->close();
+    const Submission published = *storedRecord(1, 0);
+    QCOMPARE(published.state, State::Published);
+    QCOMPARE(QString::fromStdString(published.publishedAddress), address("/site1/articles/7"));
+    QCOMPARE(QString::fromStdString(published.sentAddress), address("/site1/sent"));
 
     // Site1 chosen with the keyboard, its form opened from the address bar.
     auto *websites = child<QListView>("LtSubmitUrl");
