@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "Campaign.h"
+#include "DataExchange.h"
 #include "EditedFields.h"
 #include "FileTransaction.h"
 #include "KeychainVault.h"
@@ -43,6 +44,22 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
     run([this] { m_keyringAction->setChecked(m_keyring->isOn()); });
     connect(m_keyringAction, &QAction::triggered, this, &Session::setPasswordsInKeyring);
 
+    m_exchange = new DataExchange(m_dataFolder, this);
+    m_exchange->setPasswordsOfCopy([this](const QString &copyFolder, bool carry) {
+        const int unread = m_keyring->prepareCopy(toBytes(copyFolder), carry);
+        if (!carry)
+            return tr(" The copy carries no passwords.");
+        if (unread == 0)
+            return QString();
+        return tr(" %n password(s) not yet read from the desktop keyring are missing from the "
+                  "copy.",
+                  "", unread);
+    });
+    connect(m_exchange, &DataExchange::imported, this, [this] {
+        reload();
+        emit dataReplaced();
+    });
+
     m_campaign = new Campaign(*this);
     connect(m_campaign, &Campaign::hint, this, &Session::hint);
     connect(m_campaign, &Campaign::submissionLogChanged, this, &Session::submissionLogChanged);
@@ -52,6 +69,18 @@ void Session::storeEditedFields()
 {
     if (m_fields)
         m_fields->storeNow();
+}
+
+void Session::exportData()
+{
+    storeEditedFields();
+    m_exchange->exportData();
+}
+
+void Session::importData()
+{
+    storeEditedFields();
+    m_exchange->importData();
 }
 
 void Session::readKeyringPasswords()
@@ -127,11 +156,10 @@ void Session::reload()
         m_workspace->reloadSettings();
         if (inKeyring != m_keyring->isOn())
             storePasswordsInKeyring(m_workspace->settings(), inKeyring);
+        m_workspace->loadNames();
         // Passwords imported into a folder that keeps them in the keyring go there too.
-        if (inKeyring && !m_keyring->isMoving()) {
-            m_workspace->websites().loadNames();
+        if (inKeyring && !m_keyring->isMoving())
             setPasswordsInKeyring(true);
-        }
         m_workspace->websites().clearCurrent();
         m_workspace->articles().selection()->clearAll();
         m_workspace->articles().currentArticle() = CurrentArticle{};

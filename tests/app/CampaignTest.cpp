@@ -4,6 +4,7 @@
 #include "BrowserTabs.h"
 #include "EngineSetup.h"
 #include "LocalHttpServer.h"
+#include "MainWindowFixture.h"
 #include "PageScript.h"
 #include "SettingsFile.h"
 #include "SubmissionLog.h"
@@ -62,10 +63,7 @@ private slots:
 private:
     template <typename T> T *child(const char *name) const
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no %s", name);
-        return found;
+        return test::child<T>(*m_window, name);
     }
     TWebbrowser *browser() const { return m_window->browserTabs()->currentBrowser(); }
     QString address(const char *path) const { return m_server.url(path).toString(); }
