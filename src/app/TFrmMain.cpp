@@ -3,6 +3,8 @@
 #include "Addresses.h"
 #include "ArticleEditing.h"
 #include "BrowserTabs.h"
+#include "Campaign.h"
+#include "CampaignTabs.h"
 #include "ContentEditor.h"
 #include "DataExchange.h"
 #include "DataFolderLocation.h"
@@ -108,6 +110,7 @@ void TFrmMain::FormCreate()
         if (browser && browser->isAncestorOf(target))
             m_session->recordBodyPaste(toBytes(browser->locationUrl()));
     });
+    new CampaignTabs(*m_tabs, m_session->campaign(), this);
     m_keyRouter = new KeyRouter(m_tabs, m_formFill, this);
     m_keyRouter->setPasteSequence(&m_session->paste().sequence());
     m_loginPanel = new LoginPanel(*m_session, m_loginName, m_password, this);

@@ -2,6 +2,7 @@
 
 #include "ArticleContentPolicy.h"
 #include "CertificateErrors.h"
+#include "FormSubmissions.h"
 #include "TWebbrowser.h"
 
 #include <QWebEngineProfile>
@@ -26,6 +27,17 @@ void BrowserPage::confineToArticle()
     ArticleContentPolicy::applyTo(this);
 }
 
+void BrowserPage::watchFormSubmissions()
+{
+    if (m_forms || m_confinedToArticle)
+        return;
+    m_forms = new FormSubmissions(this);
+    connect(m_forms, &FormSubmissions::submitted, m_browser,
+            [this](const QUrl &target, quint64 document) {
+                emit m_browser->formSubmitted(m_browser, target, document);
+            });
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (m_confinedToArticle) {
@@ -34,6 +46,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
             emit m_browser->articleLinkClicked(url);
         return ArticleContentPolicy::allowsNavigation(url, type, isMainFrame);
     }
+    if (m_forms)
+        m_forms->noteNavigation(url, type, isMainFrame);
     if (isMainFrame) {
         m_mainFrameTarget = url;
         // An address typed or chosen in the program is the writer's own doing.

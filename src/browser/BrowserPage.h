@@ -5,6 +5,7 @@
 
 namespace quorvel {
 
+class FormSubmissions;
 class TWebbrowser;
 
 // The page of a TWebbrowser: hands the engine's new-window requests to its
@@ -19,6 +20,10 @@ public:
 
     // From now on the page shows an article, not the web (ArticleContentPolicy).
     void confineToArticle();
+    // From now on the page reports the forms it submits through its browser.
+    void watchFormSubmissions();
+    // The watch, once started; none for a page that shows an article.
+    const FormSubmissions *formSubmissions() const { return m_forms; }
 
 protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
@@ -33,6 +38,7 @@ private:
     TWebbrowser *m_browser;
     QUrl m_mainFrameTarget; // the latest address the page itself was sent to
     bool m_confinedToArticle = false;
+    FormSubmissions *m_forms = nullptr;
 };
 
 } // namespace quorvel

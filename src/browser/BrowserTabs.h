@@ -112,6 +112,8 @@ signals:
     // report.pdf to /home/ann/Downloads", or why it was not saved).
     void fileDownloadProgress(qint64 received, qint64 total);
     void fileDownloadFinished(bool ok, const QString &message);
+    // A form of the page of a tab was sent to the address (TWebbrowser::formSubmitted).
+    void formSubmitted(quorvel::TWebbrowser *browser, const QUrl &target, quint64 document);
 
 private:
     TWebbrowser *addBrowserTab(QWebEngineProfile *profile, int index, const QString &caption,

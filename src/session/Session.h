@@ -14,6 +14,7 @@ class QAction;
 
 namespace quorvel {
 
+class Campaign;
 class DataExchange;
 class EditedFields;
 class KeyringPasswords;
@@ -43,6 +44,9 @@ public:
     Workspace &workspace() { return *m_workspace; }
     PasteCommands &paste() { return *m_paste; }
     KeyringPasswords &keyring() { return *m_keyring; }
+    // The current article taken round the websites: Next site and the submitted forms.
+    Campaign &campaign() { return *m_campaign; }
+
     // Export and import; the window answers their questions and shows their progress.
     DataExchange &exchange() { return *m_exchange; }
 
@@ -61,13 +65,17 @@ public:
 
     // The fields the window holds; until set, they paste nothing.
     void setEditedFields(EditedFields *fields) { m_fields = fields; }
+    // Stores what the window holds for the shown website and article: a save point before a
+    // command that moves what is stored.
+    void storeEditedFields();
 
     // Runs a store operation. A write that fails is reported through storeFailed; any other
     // failure just ends the operation. True when it ran to its end.
     bool run(const std::function<void()> &operation);
 
-    // The selected article's body went into a page of the website shown, at the address: the
-    // submission log notes it as pasted.
+    // The selected article's body went into a page of the website shown, at the address (the
+    // current page of the browser): the submission log notes it as pasted, and a form that page
+    // submits as submitted.
     void recordBodyPaste(const std::string &pageAddress);
 
     // What the program stores when it ends: the window's settings, and the article's title
@@ -80,7 +88,8 @@ public:
 
 signals:
     void storeFailed(const QString &message);
-    // A line for the hint strip: where the passwords went, or why a paste did nothing.
+    // A line for the hint strip: where the passwords went, why a paste did nothing, which
+    // website Next site went to, or that a submitted form was recorded.
     void hint(const QString &message);
     void submissionLogChanged();
     // The folder's files were replaced (an import) and read anew, with no current website
@@ -102,6 +111,7 @@ private:
     DataExchange *m_exchange = nullptr;
     // Declared after the keyring passwords: destroyed first, so no answer reaches them late.
     std::unique_ptr<PasswordVault> m_vault;
+    Campaign *m_campaign = nullptr;
     QAction *m_keyringAction = nullptr;
     EditedFields *m_fields = nullptr;
 };
