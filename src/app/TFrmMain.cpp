@@ -98,7 +98,14 @@ void TFrmMain::FormCreate()
     m_listCommands = new ListCommands(*this);
     connectDataExchange();
 
-    m_formFill = new FormFillCommands(*this, m_session->paste());
+    m_formFill = new FormFillCommands(
+        *m_session, [this]() -> QWebEngineView * { return currentBrowser(); }, this);
+    connect(m_formFill, &FormFillCommands::hint, this, &TFrmMain::showHint);
+    connect(m_formFill, &FormFillCommands::fullScreenToggleRequested, this,
+            &TFrmMain::BtnFullScreenClick);
+    m_formFill->watchPage(PageControl->firstBrowser()->browserPage());
+    connect(PageControl, &BrowserTabs::browserAdded, m_formFill,
+            [this](TWebbrowser *browser) { m_formFill->watchPage(browser->browserPage()); });
     connect(&m_session->paste(), &PasteCommands::bodyPasted, this, [this](QWidget *target) {
         // Into a page of the browser, not into the program's own fields.
         TWebbrowser *browser = currentBrowser();

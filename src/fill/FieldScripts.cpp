@@ -4,25 +4,28 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QRandomGenerator>
 
 namespace quorvel::FieldScripts {
 
 namespace {
 
-const QString &library()
+const QString &token()
 {
-    static const QString source = [] {
-        QFile file(":/fill/formfields.js");
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
+    static const QString value = [] {
+        QString hex;
+        for (int i = 0; i < 4; ++i)
+            hex +=
+                QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+        return "quorvel-" + hex;
     }();
-    return source;
+    return value;
 }
 
-// The library's functions are local to one run, so runs never meet each other's leftovers.
 QString call(const QString &expression)
 {
-    return "(function () {\n" + library() + "\nreturn " + expression + ";\n})()";
+    return "(function () {\n" + library() + "\nreturn window.quorvelFields." + expression +
+           ";\n})()";
 }
 
 QString quoted(const QString &text)
@@ -34,26 +37,39 @@ QString quoted(const QString &text)
 
 } // namespace
 
+QString library()
+{
+    static const QString source = [] {
+        QFile file(":/fill/formfields.js");
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).replace("@TOKEN@", token());
+    }();
+    return source;
+}
+
+QString reportPrefix()
+{
+    return token() + ' ';
+}
+
 QString focusedField()
 {
     return call("focusedField()");
 }
 
-QString locate(const QStringList &fieldKeys)
+QString survey()
 {
-    QByteArray keys =
-        QJsonDocument(QJsonArray::fromStringList(fieldKeys)).toJson(QJsonDocument::Compact);
-    return call("locate(" + QString::fromUtf8(keys) + ")");
+    return call("survey()");
 }
 
-QString prepare(const QString &fieldKey)
+QString fill(const QByteArray &jobsJson)
 {
-    return call("prepare(" + quoted(fieldKey) + ")");
+    return call("fill(" + QString::fromUtf8(jobsJson) + ")");
 }
 
-QString candidates()
+QString poll(const QString &ticket)
 {
-    return call("candidates()");
+    return call("poll(" + quoted(ticket) + ")");
 }
 
 } // namespace quorvel::FieldScripts
