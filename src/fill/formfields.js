@@ -273,11 +273,10 @@ function isFieldShown(el, hops) {
     }
     if (isWholeDocument(el))
         return true;
-    const seen = el.tagName === 'INPUT' && choiceTypes.has(typeOf(el))
-        ? (typeOf(el) === 'radio' ? radioGroup(el) : [el])
-        : [el];
-    return seen.some(e => isShown(e) ||
-                          Array.from(e.labels || []).some(label => isShown(label)));
+    if (!(el.tagName === 'INPUT' && choiceTypes.has(typeOf(el))))
+        return isShown(el);
+    const seen = typeOf(el) === 'radio' ? radioGroup(el) : [el];
+    return seen.some(e => isShown(e) || Array.from(e.labels || []).some(label => isShown(label)));
 }
 
 const clean = text => (text || '').replace(/\s+/g, ' ').trim();
