@@ -30,10 +30,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -513,6 +515,25 @@ void FormKindsTest::choicesAndFilesSurviveRemovalUndoExportImportAndRestart()
 {
     std::vector<FieldRecord> taught = sorted(recordsOf(1));
     QCOMPARE(taught.size(), size_t(15));
+    // The website editor lists the choices and the file with the fields, and forgets one.
+    QStringList values;
+    QTimer::singleShot(300, [&] {
+        QWidget *editor = QApplication::activeModalWidget();
+        QVERIFY(editor);
+        auto *list = editor->findChild<QTreeWidget *>("LvRememberedFields");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            values << list->topLevelItem(i)->text(2);
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(static_cast<int>(values.indexOf("Checked"))));
+        QTest::keyClick(list, Qt::Key_Delete);
+        editor->findChild<QPushButton *>("BtnConfirm")->click();
+    });
+    m_window->workspace().websites().selection()->selectOnly(1);
+    m_window->listCommands().BtnUpdateURLClick();
+    for (const char *value : {"List: Health", "Radio: Guest author", "Checked", "File: photo.png"})
+        QVERIFY2(values.contains(value), qPrintable(values.join(", ")));
+    QCOMPARE(recordsOf(1).size(), size_t(14));
+    taught = sorted(recordsOf(1));
     // Removing the earlier website moves site1 to position 0, and its choices with it.
     m_window->workspace().websites().selection()->selectOnly(0);
     m_window->listCommands().BtnDeleteURLClick();
