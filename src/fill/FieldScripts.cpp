@@ -10,15 +10,17 @@ namespace quorvel::FieldScripts {
 
 namespace {
 
-const QString &token()
+QString randomToken()
 {
-    static const QString value = [] {
-        QString hex;
-        for (int i = 0; i < 4; ++i)
-            hex +=
-                QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
-        return "quorvel-" + hex;
-    }();
+    QString hex;
+    for (int i = 0; i < 4; ++i)
+        hex += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+    return "quorvel-" + hex;
+}
+
+const QString &reportToken()
+{
+    static const QString value = randomToken();
     return value;
 }
 
@@ -42,14 +44,16 @@ QString library()
     static const QString source = [] {
         QFile file(":/fill/formfields.js");
         file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll()).replace("@TOKEN@", token());
+        return QString::fromUtf8(file.readAll())
+            .replace("@REPORT_TOKEN@", reportToken())
+            .replace("@FRAME_TOKEN@", randomToken());
     }();
     return source;
 }
 
 QString reportPrefix()
 {
-    return token() + ' ';
+    return reportToken() + ' ';
 }
 
 QString focusedField()

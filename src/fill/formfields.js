@@ -13,7 +13,10 @@
 // Ids, names and kinds are URI-encoded, so the separators never occur inside a step.
 if (!window.quorvelFields) {
 window.quorvelFields = (function () {
-const token = '@TOKEN@';
+// The console lines for the program carry a token that never leaves this world; the messages
+// between frames, which the pages can see, carry another.
+const reportToken = '@REPORT_TOKEN@';
+const token = '@FRAME_TOKEN@';
 const textInputTypes = new Set(['', 'text', 'email', 'password', 'search', 'url', 'tel', 'number']);
 const choiceTypes = new Set(['checkbox', 'radio', 'file']);
 const enc = encodeURIComponent;
@@ -581,6 +584,9 @@ function setRich(el, markup, text) {
         win.focus();
     el.focus();
     selectContent(el);
+    // Editors that keep their own selection take it from this event, which the engine would
+    // only send later.
+    doc.dispatchEvent(new win.Event('selectionchange'));
     const data = new win.DataTransfer();
     data.setData('text/html', markup);
     data.setData('text/plain', text);
@@ -729,7 +735,7 @@ function fill(jobs) {
 
 function report(message) {
     if (window.parent === window)
-        console.log(token + ' ' + JSON.stringify(message));
+        console.log(reportToken + ' ' + JSON.stringify(message));
     else
         window.parent.postMessage(Object.assign({quorvel: token}, message), '*');
 }
