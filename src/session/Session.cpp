@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "DataExchange.h"
 #include "EditedFields.h"
 #include "FileTransaction.h"
 #include "KeychainVault.h"
@@ -29,8 +30,8 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
     connect(m_paste.get(), &PasteCommands::unavailableValue, this, &Session::hint);
 
     m_vault = vault ? std::move(vault) : std::make_unique<KeychainVault>();
-    m_keyring = std::make_unique<KeyringPasswords>(
-        m_workspace->settings(), m_workspace->websites(), m_workspace->dataFolder(), m_vault.get());
+    m_keyring = std::make_unique<KeyringPasswords>(m_workspace->settings(), m_workspace->websites(),
+                                                   m_workspace->dataFolder(), m_vault.get());
     m_workspace->websites().setKeyring(m_keyring.get());
     connect(m_keyring.get(), &KeyringPasswords::failed, this, &Session::hint);
 
@@ -41,6 +42,36 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
                                    "than in the data folder"));
     run([this] { m_keyringAction->setChecked(m_keyring->isOn()); });
     connect(m_keyringAction, &QAction::triggered, this, &Session::setPasswordsInKeyring);
+
+    m_exchange = new DataExchange(m_dataFolder, this);
+    m_exchange->setPasswordsOfCopy([this](const QString &copyFolder, bool carry) {
+        const int unread = m_keyring->prepareCopy(toBytes(copyFolder), carry);
+        if (!carry)
+            return tr(" The copy carries no passwords.");
+        if (unread == 0)
+            return QString();
+        return tr(" %n password(s) not yet read from the desktop keyring are missing from the "
+                  "copy.",
+                  "", unread);
+    });
+    connect(m_exchange, &DataExchange::imported, this, [this] {
+        reload();
+        emit dataReplaced();
+    });
+}
+
+void Session::exportData()
+{
+    if (m_fields)
+        m_fields->storeNow();
+    m_exchange->exportData();
+}
+
+void Session::importData()
+{
+    if (m_fields)
+        m_fields->storeNow();
+    m_exchange->importData();
 }
 
 void Session::readKeyringPasswords()
@@ -116,11 +147,10 @@ void Session::reload()
         m_workspace->reloadSettings();
         if (inKeyring != m_keyring->isOn())
             storePasswordsInKeyring(m_workspace->settings(), inKeyring);
+        m_workspace->loadNames();
         // Passwords imported into a folder that keeps them in the keyring go there too.
-        if (inKeyring && !m_keyring->isMoving()) {
-            m_workspace->websites().loadNames();
+        if (inKeyring && !m_keyring->isMoving())
             setPasswordsInKeyring(true);
-        }
         m_workspace->websites().clearCurrent();
         m_workspace->articles().selection()->clearAll();
         m_workspace->articles().currentArticle() = CurrentArticle{};
@@ -166,9 +196,9 @@ QString Session::unavailable(const FillValue &value) const
     if (value.kind != FillValue::Kind::Password || !m_workspace->websites().passwordUnread())
         return {};
     return m_keyring->isReady()
-        ? tr("The password of this website could not be read from the desktop keyring.")
-        : tr("The password of this website is still being read from the desktop keyring: "
-             "paste it again in a moment.");
+               ? tr("The password of this website could not be read from the desktop keyring.")
+               : tr("The password of this website is still being read from the desktop keyring: "
+                    "paste it again in a moment.");
 }
 
 } // namespace quorvel
