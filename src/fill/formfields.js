@@ -45,10 +45,6 @@ function parentAcross(el) {
     return root && root.host ? root.host : null;
 }
 
-function isContentEditable(el) {
-    return el.isContentEditable;
-}
-
 // The editing host of an element inside a rich editor, or the element itself.
 function editableRoot(el) {
     if (!el)
@@ -57,7 +53,7 @@ function editableRoot(el) {
     if (doc.designMode === 'on' || (doc.body && doc.body.isContentEditable && el !== doc.body &&
                                     doc.body.contains(el)))
         return doc.body;
-    if (isContentEditable(el)) {
+    if (el.isContentEditable) {
         while (el.parentElement && el.parentElement.isContentEditable)
             el = el.parentElement;
     }
@@ -71,7 +67,7 @@ function isEditable(el) {
         return !el.disabled && !el.readOnly;
     if (isWholeDocument(el))
         return el.ownerDocument.designMode === 'on' || el.isContentEditable;
-    return isContentEditable(el);
+    return el.isContentEditable;
 }
 
 function isField(el) {
@@ -801,7 +797,8 @@ function onMessage(event) {
         childFocus.set(frame, data.field);
         noteFocus({isTrusted: true});
     } else if (data.op === 'choice') {
-        report(Object.assign({}, data, {quorvel: undefined, field: framePath(frame) + '>' + data.field}));
+        report({op: 'choice', field: framePath(frame) + '>' + data.field, label: data.label,
+                choice: data.choice});
     }
 }
 
