@@ -62,6 +62,9 @@ signals:
     void fillFinished(const QString &hint);
     // A line for the hint strip.
     void hint(const QString &message);
+    // The article's body went into the page at this address, and the submission log notes it
+    // as for a body pasted with Ctrl+F2.
+    void bodyFilled(const QString &pageAddress);
     // F11 or Esc: full screen on or off.
     void fullScreenToggleRequested();
 

@@ -368,6 +368,7 @@ void FormKindsTest::choicesAndTextAreTaughtAndFilledWithoutTheClipboard()
     // Filled at once, with the events a user's change fires, and the clipboard left as it was.
     QGuiApplication::clipboard()->setText("what the user copied");
     QSignalSpy logged(&m_window->session(), &Session::submissionLogChanged);
+    QSignalSpy bodyFilled(&commands(), &FormFillCommands::bodyFilled);
     open(m_site1.url("/submit.html"));
     QCOMPARE(fillWithF4(), QString("Filled 9 of 9 remembered fields"));
     QCOMPARE(evaluate("category.value").toString(), QString("7"));
@@ -395,6 +396,8 @@ void FormKindsTest::choicesAndTextAreTaughtAndFilledWithoutTheClipboard()
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
     // The body went in: the submission log notes the page, as for a pasted body.
     QCOMPARE(logged.count(), 1);
+    QCOMPARE(bodyFilled.count(), 1);
+    QCOMPARE(bodyFilled[0][0].toString(), m_site1.url("/submit.html").toString());
 
     // A list whose option was renamed is matched by its value; one without it is left alone.
     open(m_site1.url("/submit.html"));
