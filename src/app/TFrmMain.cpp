@@ -103,7 +103,14 @@ void TFrmMain::FormCreate()
     m_listCommands->watchLists(m_websiteList, m_articleList);
     connectDataExchange();
 
-    m_formFill = new FormFillCommands(*this, m_session->paste());
+    m_formFill = new FormFillCommands(
+        *m_session, [this]() -> QWebEngineView * { return currentBrowser(); }, this);
+    connect(m_formFill, &FormFillCommands::hint, this, &TFrmMain::showHint);
+    connect(m_formFill, &FormFillCommands::fullScreenToggleRequested, this,
+            &TFrmMain::BtnFullScreenClick);
+    m_formFill->watchPage(m_tabs->firstBrowser()->browserPage());
+    connect(m_tabs, &BrowserTabs::browserAdded, m_formFill,
+            [this](TWebbrowser *browser) { m_formFill->watchPage(browser->browserPage()); });
     connect(&m_session->paste(), &PasteCommands::bodyPasted, this, [this](QWidget *target) {
         // Into a page of the browser, not into the program's own fields.
         TWebbrowser *browser = currentBrowser();

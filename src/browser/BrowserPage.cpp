@@ -75,10 +75,21 @@ QWebEnginePage *BrowserPage::createWindow(WebWindowType)
     return target ? target->page() : nullptr;
 }
 
-void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                           const QString &)
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
+                                           int, const QString &)
 {
-    // Web pages' console chatter is of no use to the writer.
+    // Web pages' console chatter is of no use to the writer; it is passed on for the program's
+    // own scripts, which recognise theirs.
+    emit consoleMessage(message);
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                                     const QStringList &acceptedMimeTypes)
+{
+    QStringList chosen = QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+    if (!chosen.isEmpty())
+        emit filesChosen(chosen);
+    return chosen;
 }
 
 } // namespace quorvel

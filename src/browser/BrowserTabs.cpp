@@ -76,6 +76,7 @@ TWebbrowser *BrowserTabs::addBrowserTab(QWebEngineProfile *profile, int index,
     connectBrowser(browser);
     insertTab(index, sheet, caption);
     ++m_tabsMade;
+    emit browserAdded(browser);
     return browser;
 }
 

@@ -107,6 +107,8 @@ signals:
     void downloadComplete();
     void currentBrowserRefreshed(quorvel::TWebbrowser *browser);
     void newWindowTabOpened(quorvel::TWebbrowser *browser);
+    // A tab was made (the first one is made before anyone could listen: firstBrowser()).
+    void browserAdded(quorvel::TWebbrowser *browser);
     // A page's download: bytes so far and expected (-1: unknown; (0, 0)
     // when none runs any more), then the outcome in words ("Downloaded
     // report.pdf to /home/ann/Downloads", or why it was not saved).

@@ -52,6 +52,8 @@ public:
     void navigate(const QString &address);
     QString lastNavigateAddress() const { return m_lastNavigateAddress; }
 
+    BrowserPage *browserPage() const { return m_page; }
+
     // The address shown (the engine's current URL), as text.
     QString locationUrl() const;
     ReadyState readyState() const { return m_readyState; }
