@@ -42,10 +42,14 @@ QString quoted(const QString &text)
 QString library()
 {
     static const QString source = [] {
-        QFile file(":/fill/formfields.js");
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll())
-            .replace("@REPORT_TOKEN@", reportToken())
+        QString joined;
+        for (const char *part :
+             {"formfields.js", "formrequests.js", "formfilling.js", "formchoices.js"}) {
+            QFile file(QStringLiteral(":/fill/") + QLatin1String(part));
+            file.open(QIODevice::ReadOnly);
+            joined += QString::fromUtf8(file.readAll());
+        }
+        return joined.replace("@REPORT_TOKEN@", reportToken())
             .replace("@FRAME_TOKEN@", randomToken());
     }();
     return source;

@@ -5,9 +5,9 @@
 
 namespace quorvel {
 
-// The scripts that look at a page's form fields and fill them (formfields.js), each run in the
-// page's application world, where the library stays once installed. What they return arrives
-// as QVariant maps and lists.
+// The scripts that look at a page's form fields and fill them (formfields.js and its parts),
+// each run in the page's application world, where the library stays once installed. What they
+// return arrives as QVariant maps and lists.
 namespace FieldScripts {
 
 // The library alone, for installing into every frame of a page as it is made: frames of other

@@ -14,7 +14,7 @@ namespace quorvel {
 namespace {
 
 constexpr int pollPauseMs = 10;
-// The frames answer within a second and a half (formfields.js); a page that stops answering
+// The frames answer within a second and a half (formrequests.js); a page that stops answering
 // altogether ends the request after ten seconds.
 constexpr int pollAttempts = 1000;
 
