@@ -8,9 +8,9 @@
 #include "DataFolderLocation.h"
 #include "EventFilterSlot.h"
 #include "FormFillCommands.h"
-#include "KeyringPasswords.h"
 #include "InterfaceTexts.h"
 #include "KeyRouter.h"
+#include "KeyringPasswords.h"
 #include "LimitHints.h"
 #include "ListCommands.h"
 #include "LocalText.h"
@@ -88,6 +88,9 @@ void TFrmMain::FormCreate()
     connect(m_session.get(), &Session::hint, this, &TFrmMain::showHint);
     connect(m_session.get(), &Session::submissionLogChanged, this,
             &TFrmMain::noteSubmissionLogChanged);
+    // The lists, the login panel and the article follow their stores; the submission records
+    // are read again.
+    connect(m_session.get(), &Session::changedElsewhere, this, &TFrmMain::noteSubmissionLogChanged);
     setScrambleKey(builtInScrambleKey());
 
     setFont(QFont("Times New Roman"));
@@ -449,6 +452,8 @@ void TFrmMain::connectDataExchange()
                             [this] { ProgressBar1->setValue(0); });
     connect(m_exchange, &DataExchange::hintChanged, this, &TFrmMain::showHint);
     connect(m_exchange, &DataExchange::imported, this, &TFrmMain::reloadWorkspace);
+    connect(m_exchange, &DataExchange::copyingChanged, m_session.get(),
+            &Session::holdChangesFromElsewhere);
     connect(BtnCancelCopy, &QToolButton::clicked, m_exchange, &DataExchange::cancel);
     connect(m_exchange, &DataExchange::copyingChanged, BtnCancelCopy, &QWidget::setVisible);
     connect(m_exchange, &DataExchange::copyingChanged, this, [this](bool copying) {

@@ -2,6 +2,7 @@
 
 #include "EditedFields.h"
 #include "FileTransaction.h"
+#include "FolderWatch.h"
 #include "KeychainVault.h"
 #include "KeyringPasswords.h"
 #include "LocalText.h"
@@ -13,6 +14,8 @@
 #include "Workspace.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace quorvel {
 
@@ -25,12 +28,25 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
     } catch (...) {
     }
     m_workspace = std::make_unique<Workspace>(toBytes(m_dataFolder));
+    m_watch = new FolderWatch(m_workspace->dataFolder(),
+                              {"defualt.ini", "SDUrl.txt", "articles.txt"}, this);
+    connect(m_watch, &FolderWatch::settled, this, [this] {
+        if (!m_holding)
+            takeChangesFromElsewhere();
+    });
+    m_arrivalPatience = new QTimer(this);
+    m_arrivalPatience->setSingleShot(true);
+    m_arrivalPatience->setInterval(arrivalPatienceMilliseconds);
+    connect(m_arrivalPatience, &QTimer::timeout, this, [this] {
+        m_patienceOver = true;
+        takeChangesFromElsewhere();
+    });
     m_paste = std::make_unique<PasteCommands>(static_cast<PasteSource &>(*this));
     connect(m_paste.get(), &PasteCommands::unavailableValue, this, &Session::hint);
 
     m_vault = vault ? std::move(vault) : std::make_unique<KeychainVault>();
-    m_keyring = std::make_unique<KeyringPasswords>(
-        m_workspace->settings(), m_workspace->websites(), m_workspace->dataFolder(), m_vault.get());
+    m_keyring = std::make_unique<KeyringPasswords>(m_workspace->settings(), m_workspace->websites(),
+                                                   m_workspace->dataFolder(), m_vault.get());
     m_workspace->websites().setKeyring(m_keyring.get());
     connect(m_keyring.get(), &KeyringPasswords::failed, this, &Session::hint);
 
@@ -41,6 +57,77 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
                                    "than in the data folder"));
     run([this] { m_keyringAction->setChecked(m_keyring->isOn()); });
     connect(m_keyringAction, &QAction::triggered, this, &Session::setPasswordsInKeyring);
+
+    auto keep = [this](const std::string &name) { noteKeptVersion(name); };
+    connect(&m_workspace->websites(), &WebsiteStore::keptOtherVersion, this, keep);
+    connect(&m_workspace->articles(), &ArticleStore::keptOtherVersion, this, keep);
+}
+
+bool Session::mayBeBehind() const
+{
+    return !m_holding && !m_takingChanges && (m_watch->hasChange() || m_behind);
+}
+
+bool Session::takeChangesFromElsewhere()
+{
+    if (m_takingChanges)
+        return true;
+    QScopedValueRollback taking(m_takingChanges, true);
+    m_watch->takeChange();
+    m_behind = true;
+    try {
+        if (!m_workspace->changedOnDisk()) {
+            m_behind = false;
+            m_arrivalPatience->stop();
+            return true;
+        }
+        if (!m_patienceOver) {
+            if (auto arriving = m_workspace->entryStillArriving()) {
+                if (!m_arrivalPatience->isActive())
+                    m_arrivalPatience->start();
+                emit hint(tr("Another program is changing the data folder: its change is "
+                             "loaded once \"%1\" has fully arrived.")
+                              .arg(fromBytes(*arriving)));
+                return false;
+            }
+        }
+    } catch (const StoreError &error) {
+        emit hint(tr("Another program changed the data folder, which cannot be read now: "
+                     "nothing is written until it can. %1")
+                      .arg(fromBytes(error.what())));
+        return false;
+    }
+    m_arrivalPatience->stop();
+    m_patienceOver = false;
+    m_behind = false;
+    m_keptVersions.clear();
+    // What the user typed goes into the other program's copy before it is shown.
+    if (m_fields)
+        m_fields->storeNow();
+    run([this] { m_workspace->reloadFromDisk(); });
+    m_keyring->readAll();
+    emit changedElsewhere();
+    if (m_keptVersions.isEmpty())
+        emit hint(tr("Another program changed the data folder: its changes are shown."));
+    else
+        emit hint(tr("Another program changed what you changed too: yours is kept, theirs is "
+                     "kept as \"%1\".")
+                      .arg(m_keptVersions.join("\", \"")));
+    return true;
+}
+
+void Session::noteKeptVersion(const std::string &name)
+{
+    m_keptVersions << fromBytes(name);
+    if (!m_takingChanges)
+        emit hint(tr("Another program changed what you changed too: yours is kept, theirs is "
+                     "kept as \"%1\".")
+                      .arg(fromBytes(name)));
+}
+
+void Session::holdChangesFromElsewhere(bool hold)
+{
+    m_holding = hold;
 }
 
 void Session::readKeyringPasswords()
@@ -73,9 +160,17 @@ Session::~Session() = default;
 
 bool Session::run(const std::function<void()> &operation)
 {
+    if (mayBeBehind() && !takeChangesFromElsewhere()) {
+        emit storeFailed(tr("Another program is changing the data folder: nothing was "
+                            "written. Try again in a moment."));
+        return false;
+    }
     try {
         operation();
         return true;
+    } catch (const ChangedElsewhere &error) {
+        takeChangesFromElsewhere();
+        emit storeFailed(fromBytes(error.what()));
     } catch (const StoreError &error) {
         emit storeFailed(fromBytes(error.what()));
     } catch (...) {
@@ -99,6 +194,9 @@ void Session::recordBodyPaste(const std::string &pageAddress)
 
 void Session::saveAtClose(const WindowSettings &window)
 {
+    // A folder another program is still writing is not written over.
+    if (mayBeBehind() && !takeChangesFromElsewhere())
+        throw StoreError(toBytes(tr("Another program is still changing the data folder.")));
     // The article's title (a key of the settings) and its content file go together.
     FileTransaction transaction(m_workspace->dataFolder());
     SettingsFile::Batch batch(m_workspace->settings());
@@ -166,9 +264,9 @@ QString Session::unavailable(const FillValue &value) const
     if (value.kind != FillValue::Kind::Password || !m_workspace->websites().passwordUnread())
         return {};
     return m_keyring->isReady()
-        ? tr("The password of this website could not be read from the desktop keyring.")
-        : tr("The password of this website is still being read from the desktop keyring: "
-             "paste it again in a moment.");
+               ? tr("The password of this website could not be read from the desktop keyring.")
+               : tr("The password of this website is still being read from the desktop keyring: "
+                    "paste it again in a moment.");
 }
 
 } // namespace quorvel
