@@ -116,8 +116,16 @@ void SettingsFile::load()
 
 bool SettingsFile::changedOnDisk() const
 {
-    auto onDisk = readWholeFile(m_path);
-    return m_unreadable || onDisk != m_known;
+    try {
+        auto onDisk = readWholeFile(m_path);
+        return m_unreadable || onDisk != m_known;
+    } catch (const StoreError &) {
+        // Unreadable as it was when read here: no change. Became unreadable: the caller must
+        // know, and write nothing.
+        if (m_unreadable)
+            return false;
+        throw;
+    }
 }
 
 void SettingsFile::parse(std::string_view content)
