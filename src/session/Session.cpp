@@ -75,6 +75,10 @@ bool Session::takeChangesFromElsewhere()
     QScopedValueRollback taking(m_takingChanges, true);
     m_watch->takeChange();
     m_behind = true;
+    // A folder that is gone holds no change to take; every write fails by itself and says so,
+    // and the folder is looked at again before the next one.
+    if (!m_workspace->folderPresent())
+        return true;
     try {
         if (!m_workspace->changedOnDisk()) {
             m_behind = false;

@@ -194,7 +194,12 @@ std::optional<StoredArticle> ArticleStore::versionChangedElsewhere() const
     if (!m_shownKey || *m_shownKey == scratchKey)
         return std::nullopt;
     const std::string key = *m_shownKey;
-    const SettingsFile onDisk(m_settings.path());
+    // Memory holds the file on disk unless another program replaced it since; a save point
+    // then costs no parse of the whole file.
+    std::optional<SettingsFile> replaced;
+    if (m_settings.changedOnDisk())
+        replaced.emplace(m_settings.path());
+    const SettingsFile &onDisk = replaced ? *replaced : m_settings;
     StoredArticle other;
     other.title = onDisk.storedValue(titleSection, titleKey(key));
     other.content = readWholeFile(contentFilePath(key));
@@ -312,8 +317,10 @@ void ArticleStore::reloadFromDisk()
             m_selection.selectOnly(index);
     }
     if (keepSurface && currentKey() == shownBefore) {
-        // What the user typed stays; only the clauses are taken from the disk.
-        LoadArticleClauses();
+        // What the user typed stays; only the clauses are taken from the disk (the scratch
+        // article's would load its title and content too).
+        if (shownBefore != scratchKey)
+            LoadArticleClauses();
         return;
     }
     m_shownKey.reset();

@@ -5,7 +5,7 @@
 namespace quorvel {
 
 FolderWatch::FolderWatch(std::string folder, std::vector<std::string> fileNames, QObject *parent)
-    : QObject(parent), m_folder(std::move(folder))
+    : QObject(parent), m_folder(std::move(folder)), m_fileNames(std::move(fileNames))
 {
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(quietMilliseconds);
@@ -16,21 +16,15 @@ FolderWatch::FolderWatch(std::string folder, std::vector<std::string> fileNames,
     });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::noteChange);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWatch::noteChange);
-    m_watcher.addPath(QString::fromLocal8Bit(m_folder));
-    setFileNames(std::move(fileNames));
-}
-
-void FolderWatch::setFileNames(std::vector<std::string> fileNames)
-{
-    m_fileNames = std::move(fileNames);
-    const QStringList files = m_watcher.files();
-    if (!files.isEmpty())
-        m_watcher.removePaths(files);
     watchFiles();
 }
 
 void FolderWatch::watchFiles()
 {
+    // The folder itself, once it is back after it was moved away.
+    const QString folder = QString::fromLocal8Bit(m_folder);
+    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
+        m_watcher.addPath(folder);
     for (const std::string &name : m_fileNames) {
         const QString path = QString::fromLocal8Bit(m_folder + name);
         // A file renamed over the watched one is a new file: its watch must be set again.

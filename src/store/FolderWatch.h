@@ -18,11 +18,10 @@ class FolderWatch : public QObject {
     Q_OBJECT
 
 public:
-    // The folder ends with a separator; the files are names inside it.
+    // The folder ends with a separator; the files are names inside it, watched themselves so
+    // that a change written into them in place is seen too.
     FolderWatch(std::string folder, std::vector<std::string> fileNames, QObject *parent = nullptr);
 
-    // Files that changed in place (not renamed over) are seen through their own watch.
-    void setFileNames(std::vector<std::string> fileNames);
     // True from a change until settled() was handled by takeChange().
     bool hasChange() const { return m_changed; }
     // The change seen so far is being handled: later ones count anew.

@@ -41,6 +41,12 @@ void Workspace::reloadSettings()
     m_settings.reload();
 }
 
+bool Workspace::folderPresent() const
+{
+    std::error_code error;
+    return std::filesystem::is_directory(m_dataFolder, error);
+}
+
 bool Workspace::changedOnDisk() const
 {
     return m_settings.changedOnDisk() || m_websites.namesChangedOnDisk() ||

@@ -27,6 +27,9 @@ public:
     // unfinished in the folder is carried out.
     void reloadSettings();
 
+    // False while the data folder is not there as a folder (moved away, unmounted): what it
+    // held is not taken as removed.
+    bool folderPresent() const;
     // True when another program changed the settings, a list's names or the shown article's
     // files since they were read or written here. Throws StoreError when one cannot be read.
     bool changedOnDisk() const;
