@@ -14,6 +14,7 @@
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "PageScript.h"
 #include "PasteCommands.h"
 #include "ProcessMemory.h"
@@ -164,7 +165,7 @@ bool Soak::startWindow()
     QObject scope;
     bool navigatedAgain = false;
     bool loadedAgain = false;
-    QObject::connect(m_window->TimerFirstRun, &QTimer::timeout, &scope,
+    QObject::connect(m_window->findChild<QTimer *>("TimerFirstRun"), &QTimer::timeout, &scope,
                      [&navigatedAgain] { navigatedAgain = true; });
     QObject::connect(m_window->currentBrowser(), &TWebbrowser::documentComplete, &scope,
                      [&] { loadedAgain = navigatedAgain; });
@@ -268,14 +269,14 @@ void Soak::selectWebsite(int round)
 {
     // Never the last one: the removal that follows leaves a website selected.
     m_currentSite = (round / 8) % (static_cast<int>(m_sites.size()) - 1);
-    clickRow(m_window->LtSubmitUrl, m_currentSite);
+    clickRow(test::widgets(*m_window).websiteList, m_currentSite);
     checkWebsites("select website");
 }
 
 void Soak::removeWebsite(int)
 {
-    m_window->LtSubmitUrl->setFocus();
-    QTest::keyClick(m_window->LtSubmitUrl, Qt::Key_Delete);
+    test::widgets(*m_window).websiteList->setFocus();
+    QTest::keyClick(test::widgets(*m_window).websiteList, Qt::Key_Delete);
     m_sites.erase(m_sites.begin() + m_currentSite);
     checkWebsites("remove website");
 }
@@ -299,9 +300,9 @@ void Soak::checkWebsites(const char *command)
     const Site &current = m_sites[static_cast<size_t>(m_currentSite)];
     expect(m_window->workspace().websites().currentIndex() == m_currentSite,
            where + "another website is selected");
-    expect(m_window->EdtUserName->text().toStdString() == current.user,
+    expect(test::widgets(*m_window).loginName->text().toStdString() == current.user,
            where + "the login panel shows another user");
-    expect(m_window->EdtPassword->text().toStdString() == current.password,
+    expect(test::widgets(*m_window).password->text().toStdString() == current.password,
            where + "the login panel shows another password");
 }
 
@@ -345,14 +346,14 @@ void Soak::updateArticle(int round)
 void Soak::selectArticle(int round)
 {
     m_currentArticle = (round / 8) % (static_cast<int>(m_articles.size()) - 1);
-    clickRow(m_window->LbArticleName, m_currentArticle);
+    clickRow(test::widgets(*m_window).articleList, m_currentArticle);
     checkArticles("select article");
 }
 
 void Soak::removeArticle(int)
 {
-    m_window->LbArticleName->setFocus();
-    QTest::keyClick(m_window->LbArticleName, Qt::Key_Delete);
+    test::widgets(*m_window).articleList->setFocus();
+    QTest::keyClick(test::widgets(*m_window).articleList, Qt::Key_Delete);
     m_articles.erase(m_articles.begin() + m_currentArticle);
     // The article before the removed one is selected, or the first.
     m_currentArticle = std::max(m_currentArticle - 1, 0);

@@ -2,30 +2,29 @@
 #include "LocalText.h"
 
 #include "ArticleStore.h"
-#include "BrowserTabs.h"
+#include "CommandHost.h"
 #include "ContentEditor.h"
 #include "StoreError.h"
 #include "TFrmArticleEdit.h"
 #include "TFrmImage.h"
 #include "TFrmLink.h"
-#include "TFrmMain.h"
-#include "TWebbrowser.h"
 #include "TfrmWebPagePreview.h"
 #include "Workspace.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 
 namespace quorvel {
 
-ArticleEditing::ArticleEditing(TFrmMain &main) : QObject(&main), m_main(main)
+ArticleEditing::ArticleEditing(Workspace &workspace, ContentEditor &editor, QCheckBox *detailBox,
+                               CommandHost &host, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_editor(editor), m_detailBox(detailBox),
+      m_host(host)
 {
-    ContentEditor *editor = m_main.contentEditor();
-    connect(editor, &ContentEditor::addLinkRequested, this, &ArticleEditing::BtnAddLinkClick);
-    connect(editor, &ContentEditor::addImageRequested, this, &ArticleEditing::BtnImageClick);
-    connect(editor, &ContentEditor::previewRequested, this, &ArticleEditing::showHtmlPreview);
-    editor->setInsertButtonsEnabled(true);
+    connect(&editor, &ContentEditor::addLinkRequested, this, &ArticleEditing::BtnAddLinkClick);
+    connect(&editor, &ContentEditor::addImageRequested, this, &ArticleEditing::BtnImageClick);
+    connect(&editor, &ContentEditor::previewRequested, this, &ArticleEditing::showHtmlPreview);
+    editor.setInsertButtonsEnabled(true);
 }
 
 ArticleEditing::~ArticleEditing() = default;
@@ -34,15 +33,15 @@ bool ArticleEditing::openArticleEditor(bool editExisting, bool show)
 {
     if (!m_articleEditor)
         m_articleEditor =
-            new TFrmArticleEdit(m_main.workspace().articles(), *m_main.contentEditor(), &m_main);
+            new TFrmArticleEdit(m_workspace.articles(), m_editor, m_host.dialogParent());
     // An existing article is shown under its name in the list: with the name field
     // disabled, an empty name could never be confirmed.
-    ArticleStore &articles = m_main.workspace().articles();
+    ArticleStore &articles = m_workspace.articles();
     const int index = articles.currentIndex();
     if (editExisting && index >= 0 && index < articles.count())
         articles.currentArticle().name = articles.names()->name(index);
-    m_articleEditor->setContentPage(m_main.articleEditTabInd2());
-    m_main.MnAdvanceModel->setChecked(true);
+    m_articleEditor->setContentPage(m_contentPage);
+    m_host.checkAdvancedMode();
     return m_articleEditor->OpenArticleEditor(editExisting, show);
 }
 
@@ -50,25 +49,24 @@ void ArticleEditing::applyEditedTitleAndContent()
 {
     if (!m_articleEditor)
         return;
-    ContentEditor *editor = m_main.contentEditor();
-    editor->setArticleTitle(toBytes(m_articleEditor->editedTitle()));
-    editor->loadContent(toBytes(m_articleEditor->editedSource()));
+    m_editor.setArticleTitle(toBytes(m_articleEditor->editedTitle()));
+    m_editor.loadContent(toBytes(m_articleEditor->editedSource()));
 }
 
 void ArticleEditing::CbViewArticleDetailClick()
 {
-    QCheckBox *box = m_main.CbViewArticleDetail;
+    QCheckBox *box = m_detailBox;
     if (!box->isChecked()) {
         if (m_articleEditor)
             m_articleEditor->reject();
         return;
     }
-    ArticleStore &articles = m_main.workspace().articles();
+    ArticleStore &articles = m_workspace.articles();
     const int index = articles.currentIndex();
     // With no article selected there is nothing to open; the box stays checked.
     if (articles.count() == 0 || index < 0 || index >= articles.count())
         return;
-    m_main.saveEditorNow();
+    m_host.storeEdits();
     if (openArticleEditor(true, true)) {
         // What the user confirmed is stored at once, as the update command would store it;
         // otherwise the clauses would be lost at the next selection.
@@ -76,7 +74,7 @@ void ArticleEditing::CbViewArticleDetailClick()
         try {
             articles.CommitArticle(true);
         } catch (const StoreError &error) {
-            m_main.showHint(fromBytes(error.what()));
+            m_host.showHint(fromBytes(error.what()));
         }
     }
     box->setChecked(false);
@@ -85,38 +83,36 @@ void ArticleEditing::CbViewArticleDetailClick()
 void ArticleEditing::BtnAddLinkClick()
 {
     if (!m_link)
-        m_link = new TFrmLink(&m_main);
-    DialogMemory &remembered = m_main.dialogMemory();
+        m_link = new TFrmLink(m_host.dialogParent());
+    DialogMemory &remembered = m_dialogMemory;
     LinkMemory memory{remembered.linkText, remembered.linkUrl};
     const bool confirmed = m_link->OpenLinkDialog(memory);
     remembered.linkText = memory.text;
     remembered.linkUrl = memory.url;
     if (confirmed)
-        m_main.contentEditor()->insertHtmlAtCaret(m_link->EdtLink->text(), true);
+        m_editor.insertHtmlAtCaret(m_link->EdtLink->text(), true);
 }
 
 void ArticleEditing::BtnImageClick()
 {
     if (!m_image)
-        m_image = new TFrmImage(&m_main);
-    DialogMemory &remembered = m_main.dialogMemory();
+        m_image = new TFrmImage(m_host.dialogParent());
+    DialogMemory &remembered = m_dialogMemory;
     ImageMemory memory{remembered.imageSource, remembered.imageAlt};
     const bool confirmed = m_image->OpenImageDialog(memory);
     remembered.imageSource = memory.source;
     remembered.imageAlt = memory.alt;
     if (confirmed)
-        m_main.contentEditor()->insertHtmlAtCaret(m_image->EdtPreview->text(), false);
+        m_editor.insertHtmlAtCaret(m_image->EdtPreview->text(), false);
 }
 
 void ArticleEditing::showHtmlPreview(const QString &html)
 {
     if (!m_preview) {
-        m_preview = new TfrmWebPagePreview(&m_main);
+        m_preview = new TfrmWebPagePreview(m_host.dialogParent());
         // A link in the article opens in the browser, beside the writer's other pages.
-        connect(m_preview, &TfrmWebPagePreview::linkClicked, this, [this](const QUrl &url) {
-            m_main.browserTabs()->openTab(url);
-            m_main.activateWindow();
-        });
+        connect(m_preview, &TfrmWebPagePreview::linkClicked, this,
+                [this](const QUrl &url) { m_host.openInNewTab(url); });
     }
     m_preview->ShowHtmlPreview(html);
 }

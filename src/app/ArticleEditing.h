@@ -1,22 +1,31 @@
 #pragma once
 
+#include "WindowSettings.h"
+
 #include <QObject>
+
+class QCheckBox;
+class QUrl;
 
 namespace quorvel {
 
+class CommandHost;
+class ContentEditor;
 class TFrmArticleEdit;
 class TFrmImage;
 class TFrmLink;
-class TFrmMain;
 class TfrmWebPagePreview;
+class Workspace;
 
 // The main window's article editing: the article editor dialog, the link and image buttons
 // and the preview of the content editor, and the "View article detail" box. The dialogs are
-// made at their first use and kept, owned by the main window.
+// made at their first use and kept, children of the host's window; what they remember between
+// openings is kept here and stored with the window's settings.
 class ArticleEditing : public QObject {
     Q_OBJECT
 public:
-    explicit ArticleEditing(TFrmMain &main);
+    ArticleEditing(Workspace &workspace, ContentEditor &editor, QCheckBox *detailBox,
+                   CommandHost &host, QObject *parent);
     ~ArticleEditing() override;
 
     // Fills the article editor for the selected article (editExisting) or for a new one and,
@@ -41,6 +50,12 @@ public:
     void BtnImageClick();
     void showHtmlPreview(const QString &html);
 
+    // The link and image dialogs' last entries.
+    DialogMemory &dialogMemory() { return m_dialogMemory; }
+    // The page the article editor's content editor opens on (0 Design, 1 Source).
+    int contentPage() const { return m_contentPage; }
+    void setContentPage(int page) { m_contentPage = page; }
+
     // The windows, once made (else null).
     TFrmArticleEdit *articleEditor() const { return m_articleEditor; }
     TFrmLink *linkDialog() const { return m_link; }
@@ -48,7 +63,12 @@ public:
     TfrmWebPagePreview *previewWindow() const { return m_preview; }
 
 private:
-    TFrmMain &m_main;
+    Workspace &m_workspace;
+    ContentEditor &m_editor;
+    QCheckBox *m_detailBox;
+    CommandHost &m_host;
+    DialogMemory m_dialogMemory;
+    int m_contentPage = 0;
     TFrmArticleEdit *m_articleEditor = nullptr;
     TFrmLink *m_link = nullptr;
     TFrmImage *m_image = nullptr;

@@ -2,42 +2,43 @@
 #include "LocalText.h"
 
 #include "ArticleEditing.h"
+#include "CommandHost.h"
 #include "FormFieldStore.h"
 #include "InterfaceTexts.h"
 #include "ObjectName.h"
 #include "RememberedFieldsView.h"
 #include "StoreError.h"
-#include "TFrmMain.h"
 #include "TFrmURLEdit.h"
 #include "Workspace.h"
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 
 namespace quorvel {
 
-ListCommands::ListCommands(TFrmMain &window) : QObject(&window), m_window(window)
+ListCommands::ListCommands(Workspace &workspace, ArticleEditing &articleEditing, CommandHost &host,
+                           QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_articleEditing(articleEditing), m_host(host)
 {
     showMessage = [this](const QString &text) {
-        QMessageBox::information(&m_window, m_window.applicationTitle(), text);
+        QMessageBox::information(m_host.dialogParent(), m_host.applicationTitle(), text);
     };
     buildActions();
-
-    for (QListView *list : {m_window.LtSubmitUrl, m_window.LbArticleName})
-        list->installEventFilter(this);
-    connect(m_window.LtSubmitUrl, &QListView::doubleClicked, this,
-            &ListCommands::BtnUpdateURLClick);
-    connect(m_window.LbArticleName, &QListView::doubleClicked, this,
-            &ListCommands::BtnUpdateArticleClick);
-
-    Workspace &workspace = m_window.workspace();
     forgetRemovals(workspace.websites().names(), true);
     forgetRemovals(workspace.articles().names(), false);
+}
+
+void ListCommands::watchLists(QListView *websites, QListView *articles)
+{
+    m_websiteList = websites;
+    m_articleList = articles;
+    for (QListView *list : {websites, articles})
+        list->installEventFilter(this);
+    connect(websites, &QListView::doubleClicked, this, &ListCommands::BtnUpdateURLClick);
+    connect(articles, &QListView::doubleClicked, this, &ListCommands::BtnUpdateArticleClick);
 }
 
 void ListCommands::buildActions()
@@ -92,7 +93,7 @@ TFrmURLEdit *ListCommands::websiteEditor()
 {
     if (!m_websiteEditor) {
         m_websiteEditor =
-            new TFrmURLEdit(m_window.workspace().websites().currentWebsite(), &m_window);
+            new TFrmURLEdit(m_workspace.websites().currentWebsite(), m_host.dialogParent());
         m_websiteEditor->showMessage = [this](const QString &text) { showMessage(text); };
     }
     return m_websiteEditor;
@@ -102,21 +103,14 @@ void ListCommands::guarded(const std::function<void()> &command)
 {
     // What the user typed belongs to the website and article shown now, before any command
     // changes, moves or copies entries.
-    m_window.saveEditorNow();
+    m_host.storeEdits();
     try {
         command();
     } catch (const StoreError &error) {
-        m_window.showHint(fromBytes(error.what()));
+        m_host.showHint(fromBytes(error.what()));
     } catch (...) {
         // The command ends; what it did before stands.
     }
-}
-
-void ListCommands::showLists()
-{
-    // The check box's own handler shows the lists.
-    if (!m_window.CbWebsites->isChecked())
-        m_window.CbWebsites->setChecked(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,39 +119,39 @@ void ListCommands::showLists()
 void ListCommands::BtnAddURLClick()
 {
     guarded([this] {
-        showLists();
+        m_host.showLists();
         if (!websiteEditor()->OpenWebsiteEditor(TFrmURLEdit::Mode::Add))
             return;
-        m_window.workspace().websites().CommitWebsite(false);
-        m_window.LtSubmitUrl->setFocus();
-        m_window.BtnRunClick();
+        m_workspace.websites().CommitWebsite(false);
+        m_websiteList->setFocus();
+        m_host.openCurrentWebsite();
     });
 }
 
 void ListCommands::BtnUpdateURLClick()
 {
     guarded([this] {
-        WebsiteStore &websites = m_window.workspace().websites();
+        WebsiteStore &websites = m_workspace.websites();
         int index = websites.currentIndex();
         if (index < 0 || index >= websites.count())
             return;
-        showLists();
+        m_host.showLists();
         websites.currentWebsite().siteName = websites.names()->name(index);
-        FormFieldStore fields(m_window.workspace().settings());
+        FormFieldStore fields(m_workspace.settings());
         RememberedFieldsView *remembered = websiteEditor()->PnlRememberedFields;
         remembered->setRecords(fields.records(index));
         if (!websiteEditor()->OpenWebsiteEditor(TFrmURLEdit::Mode::Edit))
             return;
         websites.CommitWebsite(true);
         fields.forget(index, remembered->forgotten());
-        m_window.LtSubmitUrl->setFocus();
+        m_websiteList->setFocus();
     });
 }
 
 void ListCommands::BtnDeleteURLClick()
 {
     guarded([this] {
-        WebsiteStore &websites = m_window.workspace().websites();
+        WebsiteStore &websites = m_workspace.websites();
         std::vector<StoredWebsite> removed = websites.storedSelectedWebsites();
         if (removed.empty())
             return;
@@ -172,24 +166,24 @@ void ListCommands::undoWebsiteRemoval()
     std::vector<StoredWebsite> removed = std::move(m_removedWebsites);
     m_removedWebsites.clear();
     m_actions.undoWebsiteRemoval->setEnabled(false);
-    guarded([this, &removed] { m_window.workspace().websites().restoreWebsites(removed); });
+    guarded([this, &removed] { m_workspace.websites().restoreWebsites(removed); });
 }
 
 void ListCommands::BtnSaveAsNewWebsiteClick()
 {
     guarded([this] {
-        QLineEdit *address = m_window.EditCurURL;
-        if (address->text().trimmed().isEmpty()) {
+        const QString address = m_host.shownAddress();
+        if (address.trimmed().isEmpty()) {
             showMessage(texts::pleaseEnterUrlDot);
-            address->setFocus();
+            m_host.focusAddress();
             return;
         }
-        showLists();
-        if (!websiteEditor()->OpenWebsiteEditor(TFrmURLEdit::Mode::Add, address->text()))
+        m_host.showLists();
+        if (!websiteEditor()->OpenWebsiteEditor(TFrmURLEdit::Mode::Add, address))
             return;
-        m_window.workspace().websites().CommitWebsite(false);
-        m_window.LtSubmitUrl->setFocus();
-        m_window.BtnRunClick();
+        m_workspace.websites().CommitWebsite(false);
+        m_websiteList->setFocus();
+        m_host.openCurrentWebsite();
     });
 }
 
@@ -199,40 +193,40 @@ void ListCommands::BtnSaveAsNewWebsiteClick()
 void ListCommands::BtnAddArticleClick()
 {
     guarded([this] {
-        ArticleStore &articles = m_window.workspace().articles();
-        showLists();
+        ArticleStore &articles = m_workspace.articles();
+        m_host.showLists();
         articles.currentArticle().name.clear();
-        ArticleEditing &editing = m_window.articleEditing();
+        ArticleEditing &editing = m_articleEditing;
         if (!editing.openArticleEditor(false, true))
             return;
         editing.applyEditedTitleAndContent();
         articles.CommitArticle(false);
-        m_window.LbArticleName->setFocus();
+        m_articleList->setFocus();
     });
 }
 
 void ListCommands::BtnUpdateArticleClick()
 {
     guarded([this] {
-        ArticleStore &articles = m_window.workspace().articles();
+        ArticleStore &articles = m_workspace.articles();
         int index = articles.currentIndex();
         if (index < 0 || index >= articles.count())
             return;
-        showLists();
+        m_host.showLists();
         articles.currentArticle().name = articles.names()->name(index);
-        ArticleEditing &editing = m_window.articleEditing();
+        ArticleEditing &editing = m_articleEditing;
         if (!editing.openArticleEditor(true, true))
             return;
         editing.applyEditedTitleAndContent();
         articles.CommitArticle(true);
-        m_window.LbArticleName->setFocus();
+        m_articleList->setFocus();
     });
 }
 
 void ListCommands::BtnDeleteArticleClick()
 {
     guarded([this] {
-        ArticleStore &articles = m_window.workspace().articles();
+        ArticleStore &articles = m_workspace.articles();
         std::optional<StoredArticle> removed = articles.storedSelectedArticle();
         if (!removed)
             return;
@@ -248,7 +242,7 @@ void ListCommands::undoArticleRemoval()
     m_removedArticle.reset();
     m_actions.undoArticleRemoval->setEnabled(false);
     if (removed)
-        guarded([this, &removed] { m_window.workspace().articles().restoreArticle(*removed); });
+        guarded([this, &removed] { m_workspace.articles().restoreArticle(*removed); });
 }
 
 bool ListCommands::eventFilter(QObject *watched, QEvent *event)
@@ -256,7 +250,7 @@ bool ListCommands::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    bool websites = watched == m_window.LtSubmitUrl;
+    bool websites = watched == m_websiteList;
     if (key->key() == Qt::Key_Delete) {
         websites ? BtnDeleteURLClick() : BtnDeleteArticleClick();
         return true;

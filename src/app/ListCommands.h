@@ -14,8 +14,10 @@ class QListView;
 
 namespace quorvel {
 
-class TFrmMain;
+class ArticleEditing;
+class CommandHost;
 class TFrmURLEdit;
+class Workspace;
 
 // The commands of the Website List and the Article List: add, update and remove entries,
 // offered as actions for the window's buttons and menus, and run on double clicks and keys, "Add to
@@ -25,7 +27,11 @@ class ListCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit ListCommands(TFrmMain &window);
+    ListCommands(Workspace &workspace, ArticleEditing &articleEditing, CommandHost &host,
+                 QObject *parent);
+
+    // The lists whose double clicks, Delete and Ctrl+Z run the commands.
+    void watchLists(QListView *websites, QListView *articles);
 
     // Shows a message; a modal message box unless replaced (tests answer it).
     std::function<void(const QString &text)> showMessage;
@@ -63,11 +69,14 @@ protected:
 private:
     void buildActions();
     void forgetRemovals(QAbstractItemModel *names, bool websites);
-    void showLists();
     // Runs a command; a failed write is shown in the hint strip, anything else ends it.
     void guarded(const std::function<void()> &command);
 
-    TFrmMain &m_window;
+    Workspace &m_workspace;
+    ArticleEditing &m_articleEditing;
+    CommandHost &m_host;
+    QListView *m_websiteList = nullptr;
+    QListView *m_articleList = nullptr;
     Actions m_actions;
     TFrmURLEdit *m_websiteEditor = nullptr;
     std::vector<StoredWebsite> m_removedWebsites;

@@ -1,7 +1,7 @@
 #include "LoginPanel.h"
 #include "LocalText.h"
 
-#include "TFrmMain.h"
+#include "Session.h"
 #include "Workspace.h"
 
 #include <QEvent>
@@ -10,10 +10,9 @@
 
 namespace quorvel {
 
-LoginPanel::LoginPanel(TFrmMain &window)
-    : QObject(&window), m_window(window), m_loginName(window.EdtUserName),
-      m_password(window.EdtPassword), m_loginNameHighlight(m_loginName),
-      m_passwordHighlight(m_password)
+LoginPanel::LoginPanel(Session &session, QLineEdit *loginName, QLineEdit *password, QObject *parent)
+    : QObject(parent), m_session(session), m_loginName(loginName), m_password(password),
+      m_loginNameHighlight(m_loginName), m_passwordHighlight(m_password)
 {
     m_loginName->installEventFilter(this);
     m_password->installEventFilter(this);
@@ -44,7 +43,7 @@ FieldHighlight &LoginPanel::highlightOf(QObject *field)
 
 void LoginPanel::storeEdits()
 {
-    WebsiteStore &websites = m_window.workspace().websites();
+    WebsiteStore &websites = m_session.workspace().websites();
     if (m_loginName->isModified()) {
         websites.storeLoginName(toBytes(m_loginName->text()));
         m_loginName->setModified(false);
@@ -63,13 +62,13 @@ bool LoginPanel::isOwnField(const QWidget *widget) const
 void LoginPanel::saveLoginName()
 {
     m_loginName->setModified(true);
-    m_window.runStoreOperation([this] { storeEdits(); });
+    m_session.run([this] { storeEdits(); });
 }
 
 void LoginPanel::savePassword()
 {
     m_password->setModified(true);
-    m_window.runStoreOperation([this] { storeEdits(); });
+    m_session.run([this] { storeEdits(); });
 }
 
 } // namespace quorvel

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace quorvel {
 
-class TFrmMain;
+class Session;
 
 // The login name and password fields of the main window: they show the selected website's
 // values and store what the user changes, on Enter and when the field is left. The login
@@ -18,7 +18,7 @@ class LoginPanel : public QObject {
     Q_OBJECT
 
 public:
-    explicit LoginPanel(TFrmMain &window);
+    LoginPanel(Session &session, QLineEdit *loginName, QLineEdit *password, QObject *parent);
 
     // Stores the fields the user changed since they were filled or last stored, into the
     // website they show. Throws StoreError when the write fails.
@@ -34,7 +34,7 @@ private:
     void savePassword();
     FieldHighlight &highlightOf(QObject *field);
 
-    TFrmMain &m_window;
+    Session &m_session;
     QLineEdit *m_loginName;
     QLineEdit *m_password;
     FieldHighlight m_loginNameHighlight;

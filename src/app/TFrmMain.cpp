@@ -62,7 +62,6 @@ TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
     };
     buildInterface();
     FormCreate();
-    m_articleEditing = new ArticleEditing(*this);
 }
 
 Workspace &TFrmMain::workspace()
@@ -97,8 +96,11 @@ void TFrmMain::FormCreate()
     setWindowTitle(
         QString("%1 %2").arg(texts::applicationTitle, QLocale().toString(texts::version, 'f', 1)));
     connectStores();
-    new LimitHints(workspace().websites(), *PnlPostEditor->counter(), PnlHint, this);
-    m_listCommands = new ListCommands(*this);
+    new LimitHints(workspace().websites(), *m_contentEditor->counter(), m_hint, this);
+    m_articleEditing =
+        new ArticleEditing(workspace(), *m_contentEditor, m_viewArticleDetail, *this, this);
+    m_listCommands = new ListCommands(workspace(), *m_articleEditing, *this, this);
+    m_listCommands->watchLists(m_websiteList, m_articleList);
     connectDataExchange();
 
     m_formFill = new FormFillCommands(*this, m_session->paste());
@@ -108,30 +110,29 @@ void TFrmMain::FormCreate()
         if (browser && browser->isAncestorOf(target))
             m_session->recordBodyPaste(toBytes(browser->locationUrl()));
     });
-    m_keyRouter = new KeyRouter(PageControl, m_formFill, this);
+    m_keyRouter = new KeyRouter(m_tabs, m_formFill, this);
     m_keyRouter->setPasteSequence(&m_session->paste().sequence());
-    m_loginPanel = new LoginPanel(*this);
+    m_loginPanel = new LoginPanel(*m_session, m_loginName, m_password, this);
     placeCommands();
     try {
-        PnlHint->clear();
+        m_hint->clear();
         LoadWorkspace();
         // The program runs on with what it could read; the user must know that nothing
         // will be kept.
         if (!m_session->folderUsable())
             showHint(tr("The data folder \"%1\" cannot be made or used: nothing will be saved.")
                          .arg(QDir::toNativeSeparators(m_dataFolder)));
-        PnlPostEditor->titleField()->setMaximumWidth(std::max(0, width() - 300));
-        PageControl->markCurrentBrowserStale();
+        m_contentEditor->titleField()->setMaximumWidth(std::max(0, width() - 300));
+        m_tabs->markCurrentBrowserStale();
     } catch (...) {
     }
     installKeyRouter();
     if (SpellChecking *spelling = SpellChecking::current())
-        new SpellingMenu(*spelling, MnView, workspace().settings(), this);
+        new SpellingMenu(*spelling, m_viewMenu, workspace().settings(), this);
 }
 
 void TFrmMain::reloadWorkspace()
 {
-    m_session->reload();
     QGuiApplication::setApplicationDisplayName(texts::applicationTitle);
     LoadWorkspace();
     // An empty Article List loads only the scratch title and content; its clauses start anew.
@@ -161,18 +162,18 @@ void TFrmMain::installKeyRouter()
 void TFrmMain::connectStores()
 {
     WebsiteStore &websites = workspace().websites();
-    LtSubmitUrl->setModel(websites.names());
-    LtSubmitUrl->setSelectionModel(websites.selection());
+    m_websiteList->setModel(websites.names());
+    m_websiteList->setSelectionModel(websites.selection());
     connect(&websites, &WebsiteStore::currentWebsiteChanged, this, [this] {
         const TMyURL &site = workspace().websites().currentWebsite();
-        EdtUserName->setText(fromBytes(site.loginName));
-        EdtPassword->setText(fromBytes(site.password));
+        m_loginName->setText(fromBytes(site.loginName));
+        m_password->setText(fromBytes(site.password));
         if (!site.url.empty())
-            EditCurURL->setText(fromBytes(site.url));
+            m_address->setText(fromBytes(site.url));
     });
     connect(&websites, &WebsiteStore::openRequested, this, [this](const std::string &url) {
-        PageControl->navigateCurrent(fromBytes(url));
-        PageControl->adoptActiveBrowser();
+        m_tabs->navigateCurrent(fromBytes(url));
+        m_tabs->adoptActiveBrowser();
         installKeyRouter();
     });
     // The login panel is made after the stores are connected.
@@ -184,11 +185,11 @@ void TFrmMain::connectStores()
     connect(&websites, &WebsiteStore::followFailed, this, showFailure);
 
     ArticleStore &articles = workspace().articles();
-    LbArticleName->setModel(articles.names());
-    LbArticleName->setSelectionModel(articles.selection());
-    articles.setSurface(PnlPostEditor);
+    m_articleList->setModel(articles.names());
+    m_articleList->setSelectionModel(articles.selection());
+    articles.setSurface(m_contentEditor);
     connect(&articles, &ArticleStore::followFailed, this, showFailure);
-    connect(PnlPostEditor, &ContentEditor::saveRequested, this, [this] {
+    connect(m_contentEditor, &ContentEditor::saveRequested, this, [this] {
         runStoreOperation([this] { workspace().articles().SaveTitleAndContent(); });
     });
 }
@@ -200,7 +201,7 @@ void TFrmMain::TimerFirstRunTimer()
     // everything queued before it.
     if (!m_firstRunQueueTaken) {
         m_firstRunQueueTaken = true;
-        TimerFirstRun->start(0);
+        m_firstRunTimer->start(0);
         return;
     }
     m_firstRunQueueTaken = false;
@@ -209,24 +210,24 @@ void TFrmMain::TimerFirstRunTimer()
 
 void TFrmMain::finishStart()
 {
-    TimerFirstRun->stop();
+    m_firstRunTimer->stop();
     // The saved address, even if the selected website's page has meanwhile put its own
     // address into the address bar.
-    EditCurURL->setText(m_firstRunAddress);
-    PageControl->navigateCurrent(m_firstRunAddress);
+    m_address->setText(m_firstRunAddress);
+    m_tabs->navigateCurrent(m_firstRunAddress);
 
     bool articleSelected = workspace().articles().currentIndex() >= 0;
     bool websiteSelected = workspace().websites().currentIndex() >= 0;
-    CbWebsites->hide();
-    CbViewArticleDetail->setVisible(articleSelected);
+    m_showWebsites->hide();
+    m_viewArticleDetail->setVisible(articleSelected);
     if (articleSelected)
-        CbWebsites->show();
+        m_showWebsites->show();
     if (websiteSelected) {
-        CbEditURL->show();
-        CbWebsites->show();
+        m_showAddressRow->show();
+        m_showWebsites->show();
     } else {
-        CbEditURL->hide();
-        CbEditURL->setChecked(false);
+        m_showAddressRow->hide();
+        m_showAddressRow->setChecked(false);
     }
     FormResize();
 }
@@ -245,7 +246,7 @@ void TFrmMain::closeEvent(QCloseEvent *event)
     if (!m_settingsSaved) {
         // The one place that may wait for the engine: an edit on the design surface whose
         // push is still on its way would otherwise be lost.
-        PnlPostEditor->refreshDesignCopyBlocking();
+        m_contentEditor->refreshDesignCopyBlocking();
         runStoreOperation([this] { m_loginPanel->storeEdits(); });
         try {
             SaveSettings();
@@ -263,18 +264,51 @@ void TFrmMain::closeEvent(QCloseEvent *event)
 
 QString TFrmMain::applicationTitle() const
 {
-    QString project = EdtAppTitle->text().trimmed();
+    QString project = m_projectName->text().trimmed();
     return project.isEmpty() ? QString(texts::applicationTitle) : project;
 }
 
 TWebbrowser *TFrmMain::currentBrowser() const
 {
-    return PageControl->currentBrowser();
+    return m_tabs->currentBrowser();
 }
 
 void TFrmMain::showHint(const QString &text)
 {
-    PnlHint->setText(text);
+    m_hint->setText(text);
+}
+
+bool TFrmMain::isStarting() const
+{
+    return m_firstRunTimer->isActive();
+}
+
+void TFrmMain::showLists()
+{
+    // The check box's own handler shows the lists.
+    if (!m_showWebsites->isChecked())
+        m_showWebsites->setChecked(true);
+}
+
+QString TFrmMain::shownAddress() const
+{
+    return m_address->text();
+}
+
+void TFrmMain::focusAddress()
+{
+    m_address->setFocus();
+}
+
+void TFrmMain::openInNewTab(const QUrl &address)
+{
+    m_tabs->openTab(address);
+    activateWindow();
+}
+
+void TFrmMain::checkAdvancedMode()
+{
+    m_advancedModeAction->setChecked(true);
 }
 
 void TFrmMain::runStoreOperation(const std::function<void()> &operation)
@@ -284,18 +318,18 @@ void TFrmMain::runStoreOperation(const std::function<void()> &operation)
 
 QString TFrmMain::articleTitle() const
 {
-    return PnlPostEditor->titleField()->text();
+    return m_contentEditor->titleField()->text();
 }
 
 FormattedText TFrmMain::articleBody() const
 {
-    const QString markup = bodyMarkup(PnlPostEditor->currentContent());
+    const QString markup = bodyMarkup(m_contentEditor->currentContent());
     return {markup, plainTextOfMarkup(markup)};
 }
 
 QString TFrmMain::siteArticleId() const
 {
-    return EdtSiteArtID->text();
+    return m_siteArticleId->text();
 }
 
 bool TFrmMain::pasteReplacesContent(const QWidget *field) const
@@ -332,7 +366,7 @@ void TFrmMain::LtSubmitUrlClick()
         else
             websites.SelectWebsite(index);
     });
-    PageControl->adoptActiveBrowser();
+    m_tabs->adoptActiveBrowser();
     installKeyRouter();
 }
 
@@ -352,10 +386,11 @@ void TFrmMain::LbArticleNameClick()
 bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter in a list selects its entry, as a click does.
-    if (event->type() == QEvent::KeyPress && (watched == LtSubmitUrl || watched == LbArticleName)) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_websiteList || watched == m_articleList)) {
         int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == LtSubmitUrl)
+            if (watched == m_websiteList)
                 LtSubmitUrlClick();
             else
                 LbArticleNameClick();
@@ -388,14 +423,14 @@ SubmissionsWindow *TFrmMain::submissionsWindow()
         m_submissions = new SubmissionsWindow(workspace(), this);
         m_submissions->shownAddress = [this] {
             TWebbrowser *browser = currentBrowser();
-            return browser ? browser->locationUrl() : EditCurURL->text();
+            return browser ? browser->locationUrl() : m_address->text();
         };
         // A double click opens the website (or article) as choosing it in its list does.
         connect(m_submissions, &SubmissionsWindow::websiteChosen, this, [this](int position) {
-            chooseListRow(LtSubmitUrl, workspace().websites().selection(), position);
+            chooseListRow(m_websiteList, workspace().websites().selection(), position);
         });
         connect(m_submissions, &SubmissionsWindow::articleChosen, this, [this](int position) {
-            chooseListRow(LbArticleName, workspace().articles().selection(), position);
+            chooseListRow(m_articleList, workspace().articles().selection(), position);
         });
     }
     return m_submissions;
@@ -423,39 +458,27 @@ void TFrmMain::MnSubmissionsClick()
     window->activateWindow();
 }
 
-void TFrmMain::About1Click()
+void TFrmMain::showAboutBox()
 {
     aboutBox()->exec();
 }
 
-void TFrmMain::OpenApplicationPath1Click()
+void TFrmMain::openProgramFolder()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()));
 }
 
 void TFrmMain::connectDataExchange()
 {
-    m_exchange = new DataExchange(m_dataFolder, this);
+    m_exchange = &m_session->exchange();
     m_exchange->setFolderPicker(DataExchange::dialogFolderPicker(this));
     m_exchange->setQuestion(DataExchange::dialogQuestion(this));
-    m_exchange->setPasswordsOfCopy([this](const QString &copyFolder, bool carry) {
-        const int unread = m_session->keyring().prepareCopy(toBytes(copyFolder), carry);
-        if (!carry)
-            return tr(" The copy carries no passwords.");
-        if (unread == 0)
-            return QString();
-        return tr(" %n password(s) not yet read from the desktop keyring are missing from the "
-                  "copy.",
-                  "", unread);
-    });
-    m_exchange->setProgress([this] { stepProgressBar(*ProgressBar1); },
-                            [this] { ProgressBar1->setValue(0); });
+    m_exchange->setProgress([this] { stepProgressBar(*m_progress); },
+                            [this] { m_progress->setValue(0); });
     connect(m_exchange, &DataExchange::hintChanged, this, &TFrmMain::showHint);
-    connect(m_exchange, &DataExchange::imported, this, &TFrmMain::reloadWorkspace);
-    connect(m_exchange, &DataExchange::copyingChanged, m_session.get(),
-            &Session::holdChangesFromElsewhere);
-    connect(BtnCancelCopy, &QToolButton::clicked, m_exchange, &DataExchange::cancel);
-    connect(m_exchange, &DataExchange::copyingChanged, BtnCancelCopy, &QWidget::setVisible);
+    connect(m_session.get(), &Session::dataReplaced, this, &TFrmMain::reloadWorkspace);
+    connect(m_cancelCopy, &QToolButton::clicked, m_exchange, &DataExchange::cancel);
+    connect(m_exchange, &DataExchange::copyingChanged, m_cancelCopy, &QWidget::setVisible);
     connect(m_exchange, &DataExchange::copyingChanged, this, [this](bool copying) {
         if (!copying && m_closeWhenCopied)
             QTimer::singleShot(0, this, &QWidget::close);
@@ -469,14 +492,12 @@ DataExchange &TFrmMain::dataExchange()
 
 void TFrmMain::BtnIHExportClick()
 {
-    saveEditorNow();
-    m_exchange->exportData();
+    m_session->exportData();
 }
 
 void TFrmMain::BtnIHImportClick()
 {
-    saveEditorNow();
-    m_exchange->importData();
+    m_session->importData();
 }
 
 void TFrmMain::MnExitClick()

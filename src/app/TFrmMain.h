@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandHost.h"
 #include "EditedFields.h"
 #include "WindowSettings.h"
 
@@ -43,7 +44,7 @@ class ListSelection;
 // The main window: the Website List and Article List on the left, the address bar and the
 // login panel over the browser tabs, the article panel under them. Its handlers call plain
 // operations of the stores and of the browser tabs.
-class TFrmMain : public QMainWindow, private EditedFields {
+class TFrmMain : public QMainWindow, private EditedFields, private CommandHost {
     Q_OBJECT
 
 public:
@@ -54,21 +55,20 @@ public:
 
     Session &session() { return *m_session; }
     Workspace &workspace();
-    BrowserTabs *browserTabs() const { return PageControl; }
+    BrowserTabs *browserTabs() const { return m_tabs; }
     TWebbrowser *currentBrowser() const;
-    ContentEditor *contentEditor() const { return PnlPostEditor; }
+    ContentEditor *contentEditor() const { return m_contentEditor; }
     const QString &dataFolder() const { return m_dataFolder; }
-    DialogMemory &dialogMemory() { return m_dialogMemory; }
     // The article editor, the link, image and preview dialogs and their commands.
     ArticleEditing &articleEditing() { return *m_articleEditing; }
-    // The page the article editor's hidden content editor uses (0 Design, 1 Source).
-    int articleEditTabInd2() const { return m_articleEditTabInd2; }
     bool isFullScreenMode() const { return m_fullScreen; }
+    // True from the window's making until the saved address began to open.
+    bool isStarting() const;
     // The project name when one is set, else "Quorvel": the title of message boxes.
-    QString applicationTitle() const;
+    QString applicationTitle() const override;
 
     // Shows one line in the hint strip at the bottom of the window.
-    void showHint(const QString &text);
+    void showHint(const QString &text) override;
     // Runs a store operation; a failed write is shown in the hint strip, any other failure
     // just ends the operation.
     void runStoreOperation(const std::function<void()> &operation);
@@ -95,10 +95,10 @@ public:
     FormFillCommands &formFill() { return *m_formFill; }
 
     void LoadWorkspace();
-    // Loads everything anew from the data folder, as at start, after its files were replaced
-    // (an import): the lists, the selections, the current website and article, the login
-    // panel, the editor and the view settings. What the window held before is dropped, never
-    // written back.
+    // Loads everything anew from the data folder the session read again after its files were
+    // replaced (an import): the lists, the selections, the current website and article, the
+    // login panel, the editor and the view settings. What the window held before is dropped,
+    // never written back.
     void reloadWorkspace();
     // The About box, made at its first use.
     TFrmAbout *aboutBox();
@@ -134,8 +134,8 @@ public:
     void BtnFillFormClick();
     void BtnHelpClick();
     void MnSubmissionsClick();
-    void About1Click();
-    void OpenApplicationPath1Click();
+    void showAboutBox();
+    void openProgramFolder();
     void MnExitClick();
     void BtnIHExportClick();
     void BtnIHImportClick();
@@ -154,6 +154,15 @@ private:
     QString siteArticleId() const override;
     bool pasteReplacesContent(const QWidget *field) const override;
     void storeNow() override { saveEditorNow(); }
+
+    QWidget *dialogParent() override { return this; }
+    void storeEdits() override { saveEditorNow(); }
+    void showLists() override;
+    void openCurrentWebsite() override { BtnRunClick(); }
+    QString shownAddress() const override;
+    void focusAddress() override;
+    void openInNewTab(const QUrl &address) override;
+    void checkAdvancedMode() override;
 
     void FormCreate();
     void buildInterface();
@@ -176,70 +185,70 @@ private:
     void chooseListRow(QListView *list, ListSelection *selection, int row);
     void setCheckedAndRun(QCheckBox *box, bool checked, void (TFrmMain::*handler)());
 
-public:
-    // Controls, named as the program names them (also their objectName).
-    QWidget *PnlLeftC = nullptr;
-    QWidget *ScrollBoxLeft = nullptr;
-    QSplitter *SplitLeft2 = nullptr;
-    QLineEdit *EdtAppTitle = nullptr;
-    QListView *LtSubmitUrl = nullptr;
-    QListView *LbArticleName = nullptr;
+    // The controls. Each keeps the object name the program has always given it
+    // (ui/ObjectName.h): tests and the accessibility tree find it by that name.
+    QWidget *m_listColumn = nullptr;
+    QWidget *m_listBox = nullptr;
+    QSplitter *m_listSplitter = nullptr;
+    QLineEdit *m_projectName = nullptr;
+    QListView *m_websiteList = nullptr;
+    QListView *m_articleList = nullptr;
 
-    QFrame *PnlURL = nullptr;
-    QWidget *PnlURLAddress = nullptr;
-    QLineEdit *EditCurURL = nullptr;
-    QToolButton *ToolbtnBack = nullptr;
-    QToolButton *ToolBtnForward = nullptr;
-    QToolButton *BtnRefresh = nullptr;
-    QToolButton *ToolBtnStop = nullptr;
-    QPushButton *BtnRun = nullptr;
-    QPushButton *BtnSaveAsNewWebsite = nullptr;
-    QPushButton *BtnFillForm = nullptr;
-    QPushButton *BtnTranslate = nullptr;
-    QPushButton *BtnFullScreen = nullptr;
-    QCheckBox *CbWebsites = nullptr;
-    QCheckBox *CbEditURL = nullptr;
-    QCheckBox *CbViewArticleDetail = nullptr;
-    QCheckBox *CbShowScriptError = nullptr;
+    QFrame *m_addressPanel = nullptr;
+    QWidget *m_addressRow = nullptr;
+    QLineEdit *m_address = nullptr;
+    QToolButton *m_back = nullptr;
+    QToolButton *m_forward = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QToolButton *m_stop = nullptr;
+    QPushButton *m_go = nullptr;
+    QPushButton *m_saveAsNewWebsite = nullptr;
+    QPushButton *m_fillForm = nullptr;
+    QPushButton *m_translate = nullptr;
+    QPushButton *m_fullScreenButton = nullptr;
+    QCheckBox *m_showWebsites = nullptr;
+    QCheckBox *m_showAddressRow = nullptr;
+    QCheckBox *m_viewArticleDetail = nullptr;
+    QCheckBox *m_showScriptErrors = nullptr;
 
-    QFrame *SbLocation = nullptr;
-    QWidget *PnlWebDetail = nullptr;
-    QLabel *LblUser = nullptr;
-    QLineEdit *EdtUserName = nullptr;
-    QLabel *LblIHPassword = nullptr;
-    QLineEdit *EdtPassword = nullptr;
-    QCheckBox *CbHideChar = nullptr;
-    QLabel *LblIHSiteArtID = nullptr;
-    QLineEdit *EdtSiteArtID = nullptr;
+    QFrame *m_loginFrame = nullptr;
+    QWidget *m_websiteDetail = nullptr;
+    QLabel *m_loginNameLabel = nullptr;
+    QLineEdit *m_loginName = nullptr;
+    QLabel *m_passwordLabel = nullptr;
+    QLineEdit *m_password = nullptr;
+    QCheckBox *m_hidePassword = nullptr;
+    QLabel *m_siteArticleIdLabel = nullptr;
+    QLineEdit *m_siteArticleId = nullptr;
 
-    QSplitter *SplitterBottom = nullptr;
-    BrowserTabs *PageControl = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QToolButton *BtnCancelCopy = nullptr; // beside the progress bar while an export or import runs
-    QFrame *GbArticleBase = nullptr;
-    ContentEditor *PnlPostEditor = nullptr;
-    QLabel *PnlHint = nullptr;
-    QLabel *StatusPanel0 = nullptr;
-    QLabel *StatusPanel1 = nullptr;
+    QSplitter *m_browserSplitter = nullptr;
+    BrowserTabs *m_tabs = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QToolButton *m_cancelCopy = nullptr; // beside the progress bar while an export or import runs
+    QFrame *m_articlePanel = nullptr;
+    ContentEditor *m_contentEditor = nullptr;
+    QLabel *m_hint = nullptr;
+    QLabel *m_statusMargin = nullptr;
+    QLabel *m_status = nullptr;
 
-    QAction *ShowSiteList1 = nullptr;
-    QAction *MnAdvanceModel = nullptr;
-    QAction *ShowWebsiteDetails = nullptr;
-    QAction *MnFullScreen = nullptr;
-    QAction *MnSubmissions = nullptr;
-    QAction *MnExit = nullptr;
-    QAction *MnDataExport = nullptr;
-    QAction *MnDataImport = nullptr;
-    QAction *MnExport = nullptr;
-    QAction *MnImport = nullptr;
-    QAction *MnHelp = nullptr;
-    QAction *About1 = nullptr;
-    QAction *OpenApplicationPath1 = nullptr;
-    QMenu *MnFile = nullptr;
-    QMenu *MnView = nullptr;
-    QMenu *MnHelpMenu = nullptr;
-    QMenu *WindowPopup = nullptr;
-    QTimer *TimerFirstRun = nullptr;
+    QAction *m_showSiteListAction = nullptr;
+    QAction *m_advancedModeAction = nullptr;
+    QAction *m_websiteDetailsAction = nullptr;
+    QAction *m_fullScreenAction = nullptr;
+    QAction *m_submissionsAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QAction *m_dataExportAction = nullptr;
+    QAction *m_dataImportAction = nullptr;
+    QAction *m_exportAction = nullptr;
+    QAction *m_importAction = nullptr;
+    QAction *m_helpAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_openProgramFolderAction = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QTimer *m_firstRunTimer = nullptr;
 
 private:
     std::unique_ptr<Session> m_session;
@@ -251,8 +260,6 @@ private:
     FormFillCommands *m_formFill = nullptr;
     KeyRouter *m_keyRouter = nullptr;
     LoginPanel *m_loginPanel = nullptr;
-    DialogMemory m_dialogMemory;
-    int m_articleEditTabInd2 = 0;
     QString m_firstRunAddress;
     bool m_simpleArticleMode = true;
     bool m_fullScreen = false;

@@ -21,14 +21,14 @@ namespace quorvel {
 
 void TFrmMain::BtnRunClick()
 {
-    PageControl->navigateCurrent(EditCurURL->text());
+    m_tabs->navigateCurrent(m_address->text());
 }
 
 void TFrmMain::BtnReturnClick()
 {
     if (TWebbrowser *browser = currentBrowser()) {
         browser->back();
-        EditCurURL->setText(browser->locationUrl());
+        m_address->setText(browser->locationUrl());
     }
 }
 
@@ -36,7 +36,7 @@ void TFrmMain::ToolBtnForwardClick()
 {
     if (TWebbrowser *browser = currentBrowser()) {
         browser->forward();
-        EditCurURL->setText(browser->locationUrl());
+        m_address->setText(browser->locationUrl());
     }
 }
 
@@ -55,8 +55,8 @@ void TFrmMain::ToolBtnStopClick()
 void TFrmMain::BtnTranslateClick()
 {
     QString base = QString::fromLatin1(addresses::translationService);
-    if (!EditCurURL->text().contains(base))
-        EditCurURL->setText(base + "translate?hl=en&sl=auto&tl=zh-TW&u=" + EditCurURL->text());
+    if (!m_address->text().contains(base))
+        m_address->setText(base + "translate?hl=en&sl=auto&tl=zh-TW&u=" + m_address->text());
     BtnRunClick();
 }
 
@@ -72,43 +72,41 @@ void TFrmMain::BtnFillFormClick()
 
 void TFrmMain::connectBrowserTabs()
 {
-    connect(PageControl, &BrowserTabs::currentStatusTextChanged, StatusPanel1, &QLabel::setText);
-    connect(PageControl, &BrowserTabs::progressChanged, this, [this](int progress, int maximum) {
-        ProgressBar1->setValue(progress);
-        ProgressBar1->setMaximum(maximum);
+    connect(m_tabs, &BrowserTabs::currentStatusTextChanged, m_status, &QLabel::setText);
+    connect(m_tabs, &BrowserTabs::progressChanged, this, [this](int progress, int maximum) {
+        m_progress->setValue(progress);
+        m_progress->setMaximum(maximum);
     });
-    connect(PageControl, &BrowserTabs::historyStateChanged, this, [this](bool back, bool forward) {
-        ToolbtnBack->setEnabled(back);
-        ToolBtnForward->setEnabled(forward);
+    connect(m_tabs, &BrowserTabs::historyStateChanged, this, [this](bool back, bool forward) {
+        m_back->setEnabled(back);
+        m_forward->setEnabled(forward);
     });
-    connect(PageControl, &BrowserTabs::pageTitleChanged, this, [this] {
+    connect(m_tabs, &BrowserTabs::pageTitleChanged, this, [this] {
         setWindowTitle(QString("%1 %2").arg(texts::applicationTitle,
                                             QLocale().toString(texts::version, 'f', 1)));
         if (TWebbrowser *browser = currentBrowser())
-            EditCurURL->setText(browser->locationUrl());
+            m_address->setText(browser->locationUrl());
     });
-    connect(PageControl, &BrowserTabs::firstBrowserNavigateComplete, EditCurURL,
-            &QLineEdit::setText);
-    connect(PageControl, &BrowserTabs::currentBrowserRefreshed, this, [this](TWebbrowser *browser) {
+    connect(m_tabs, &BrowserTabs::firstBrowserNavigateComplete, m_address, &QLineEdit::setText);
+    connect(m_tabs, &BrowserTabs::currentBrowserRefreshed, this, [this](TWebbrowser *browser) {
         // A browser that has not loaded anything yet has no address to show.
         if (!browser->locationUrl().isEmpty())
-            EditCurURL->setText(browser->locationUrl());
+            m_address->setText(browser->locationUrl());
     });
-    connect(PageControl, &BrowserTabs::downloadComplete, statusBar(),
-            qOverload<>(&QWidget::update));
-    connect(PageControl, &BrowserTabs::fileDownloadProgress, this,
+    connect(m_tabs, &BrowserTabs::downloadComplete, statusBar(), qOverload<>(&QWidget::update));
+    connect(m_tabs, &BrowserTabs::fileDownloadProgress, this,
             [this](qint64 received, qint64 total) {
                 int percent = downloadPercent(received, total);
-                ProgressBar1->setRange(0, percent < 0 ? 0 : 100); // busy while the size is unknown
-                ProgressBar1->setValue(std::max(percent, 0));
+                m_progress->setRange(0, percent < 0 ? 0 : 100); // busy while the size is unknown
+                m_progress->setValue(std::max(percent, 0));
             });
-    connect(PageControl, &BrowserTabs::fileDownloadFinished, this,
+    connect(m_tabs, &BrowserTabs::fileDownloadFinished, this,
             [this](bool, const QString &message) { showHint(message); });
-    connect(PageControl, &QTabWidget::currentChanged, this,
-            [this] { PageControl->markCurrentBrowserStale(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this] { m_tabs->markCurrentBrowserStale(); });
     // The article's design surface is a second page of the engine: it is made once the first
     // tab has shown its page, so that the two do not compete at start.
-    connect(PageControl->firstBrowser(), &TWebbrowser::downloadComplete, PnlPostEditor,
+    connect(m_tabs->firstBrowser(), &TWebbrowser::downloadComplete, m_contentEditor,
             &ContentEditor::startDesignSurface,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }

@@ -62,8 +62,8 @@ void TFrmMain::buildInterface()
     WindowFit::install(this, size());
     buildMenus();
 
-    SplitLeft2 = named(new QSplitter(Qt::Horizontal), "SplitLeft2");
-    SplitLeft2->addWidget(buildLeftColumn());
+    m_listSplitter = named(new QSplitter(Qt::Horizontal), "SplitLeft2");
+    m_listSplitter->addWidget(buildLeftColumn());
     QWidget *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -71,100 +71,100 @@ void TFrmMain::buildInterface()
     rightLayout->addWidget(buildAddressPanel());
     rightLayout->addWidget(buildLoginPanel());
     rightLayout->addWidget(buildBrowserArea(), 1);
-    PnlHint = named(new QLabel, "PnlHint");
-    PnlHint->setStyleSheet("QLabel#PnlHint { color: red; padding: 1px 4px; }");
-    PnlHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_hint = named(new QLabel, "PnlHint");
+    m_hint->setStyleSheet("QLabel#m_hint { color: red; padding: 1px 4px; }");
+    m_hint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Hints carry names from the data folder and from pages (downloaded file names).
-    PnlHint->setTextFormat(Qt::PlainText);
+    m_hint->setTextFormat(Qt::PlainText);
     // A long message wraps rather than widening the window.
-    PnlHint->setWordWrap(true);
-    rightLayout->addWidget(PnlHint);
-    SplitLeft2->addWidget(right);
-    SplitLeft2->setStretchFactor(0, 0);
-    SplitLeft2->setStretchFactor(1, 1);
+    m_hint->setWordWrap(true);
+    rightLayout->addWidget(m_hint);
+    m_listSplitter->addWidget(right);
+    m_listSplitter->setStretchFactor(0, 0);
+    m_listSplitter->setStretchFactor(1, 1);
     // While shown, the list column keeps the width its controls need.
-    SplitLeft2->setCollapsible(0, false);
-    SplitLeft2->setCollapsible(1, false);
-    connect(SplitLeft2, &QSplitter::splitterMoved, this,
-            [this] { m_leftWidth = SplitLeft2->sizes().value(0, m_leftWidth); });
-    setCentralWidget(SplitLeft2);
+    m_listSplitter->setCollapsible(0, false);
+    m_listSplitter->setCollapsible(1, false);
+    connect(m_listSplitter, &QSplitter::splitterMoved, this,
+            [this] { m_leftWidth = m_listSplitter->sizes().value(0, m_leftWidth); });
+    setCentralWidget(m_listSplitter);
 
-    StatusPanel0 = named(new QLabel, "StatusPanel0");
-    StatusPanel0->setFixedWidth(50);
-    StatusPanel1 = named(new QLabel, "StatusPanel1");
+    m_statusMargin = named(new QLabel, "StatusPanel0");
+    m_statusMargin->setFixedWidth(50);
+    m_status = named(new QLabel, "StatusPanel1");
     // The page's status text may be long; it must not widen the window.
-    StatusPanel1->setMinimumWidth(50);
-    StatusPanel1->setTextFormat(Qt::PlainText); // the page's own text (the link under the mouse)
+    m_status->setMinimumWidth(50);
+    m_status->setTextFormat(Qt::PlainText); // the page's own text (the link under the mouse)
     statusBar()->setObjectName("StatusBar1");
-    statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1, 1);
+    statusBar()->addWidget(m_statusMargin);
+    statusBar()->addWidget(m_status, 1);
 
-    TimerFirstRun = named(new QTimer(this), "TimerFirstRun");
-    TimerFirstRun->setSingleShot(true);
-    TimerFirstRun->setInterval(200);
-    connect(TimerFirstRun, &QTimer::timeout, this, &TFrmMain::TimerFirstRunTimer);
+    m_firstRunTimer = named(new QTimer(this), "TimerFirstRun");
+    m_firstRunTimer->setSingleShot(true);
+    m_firstRunTimer->setInterval(200);
+    connect(m_firstRunTimer, &QTimer::timeout, this, &TFrmMain::TimerFirstRunTimer);
     connectBrowserTabs();
 }
 
 QWidget *TFrmMain::buildLeftColumn()
 {
-    PnlLeftC = panel("PnlLeftC");
-    auto *outer = new QVBoxLayout(PnlLeftC);
+    m_listColumn = panel("PnlLeftC");
+    auto *outer = new QVBoxLayout(m_listColumn);
     outer->setContentsMargins(0, 0, 0, 0);
-    ScrollBoxLeft = named(new QWidget, "ScrollBoxLeft");
-    auto *layout = new QVBoxLayout(ScrollBoxLeft);
+    m_listBox = named(new QWidget, "ScrollBoxLeft");
+    auto *layout = new QVBoxLayout(m_listBox);
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto *projectRow = new QHBoxLayout;
     auto *projectLabel = new QLabel(tr("Project Name"));
     projectRow->addWidget(projectLabel);
-    EdtAppTitle = named(new QLineEdit, "EdtAppTitle");
-    projectLabel->setBuddy(EdtAppTitle);
-    connect(EdtAppTitle, &QLineEdit::textChanged, this,
+    m_projectName = named(new QLineEdit, "EdtAppTitle");
+    projectLabel->setBuddy(m_projectName);
+    connect(m_projectName, &QLineEdit::textChanged, this,
             [](const QString &project) { setApplicationTitle(project.trimmed()); });
-    projectRow->addWidget(EdtAppTitle);
+    projectRow->addWidget(m_projectName);
     layout->addLayout(projectRow);
 
     auto *websiteListLabel = new QLabel(tr("Website List"));
     layout->addWidget(websiteListLabel);
-    LtSubmitUrl = named(new QListView, "LtSubmitUrl");
-    websiteListLabel->setBuddy(LtSubmitUrl);
+    m_websiteList = named(new QListView, "LtSubmitUrl");
+    websiteListLabel->setBuddy(m_websiteList);
     // A list's accessible name is its own; a label tied to it does not name it.
-    LtSubmitUrl->setAccessibleName(websiteListLabel->text());
-    LtSubmitUrl->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LtSubmitUrl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_websiteList->setAccessibleName(websiteListLabel->text());
+    m_websiteList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_websiteList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every entry is one line of text: the list lays out thousands without measuring each.
-    LtSubmitUrl->setUniformItemSizes(true);
-    LtSubmitUrl->setToolTip(texts::websiteListHint);
-    LtSubmitUrl->installEventFilter(this);
-    layout->addWidget(LtSubmitUrl, 3);
+    m_websiteList->setUniformItemSizes(true);
+    m_websiteList->setToolTip(texts::websiteListHint);
+    m_websiteList->installEventFilter(this);
+    layout->addWidget(m_websiteList, 3);
 
     auto *articleListLabel = new QLabel(tr("Article List"));
     layout->addWidget(articleListLabel);
-    LbArticleName = named(new QListView, "LbArticleName");
-    articleListLabel->setBuddy(LbArticleName);
-    LbArticleName->setAccessibleName(articleListLabel->text());
-    LbArticleName->setSelectionMode(QAbstractItemView::SingleSelection);
-    LbArticleName->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LbArticleName->setUniformItemSizes(true);
-    LbArticleName->installEventFilter(this);
-    layout->addWidget(LbArticleName, 2);
+    m_articleList = named(new QListView, "LbArticleName");
+    articleListLabel->setBuddy(m_articleList);
+    m_articleList->setAccessibleName(articleListLabel->text());
+    m_articleList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_articleList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_articleList->setUniformItemSizes(true);
+    m_articleList->installEventFilter(this);
+    layout->addWidget(m_articleList, 2);
     // A click on the current entry opens it again, as a click on any other entry opens that.
-    connect(new CurrentRowClick(LtSubmitUrl), &CurrentRowClick::clicked, this,
+    connect(new CurrentRowClick(m_websiteList), &CurrentRowClick::clicked, this,
             &TFrmMain::LtSubmitUrlClick);
-    connect(new CurrentRowClick(LbArticleName), &CurrentRowClick::clicked, this,
+    connect(new CurrentRowClick(m_articleList), &CurrentRowClick::clicked, this,
             &TFrmMain::LbArticleNameClick);
 
-    outer->addWidget(ScrollBoxLeft);
-    return PnlLeftC;
+    outer->addWidget(m_listBox);
+    return m_listColumn;
 }
 
 QWidget *TFrmMain::buildAddressPanel()
 {
-    PnlURL = panel("PnlURL");
+    m_addressPanel = panel("PnlURL");
     // The address row, whose stretch is the address field, over the row of view check boxes
     // at the right: in one row the address field would be left too narrow to read.
-    auto *rows = new QVBoxLayout(PnlURL);
+    auto *rows = new QVBoxLayout(m_addressPanel);
     rows->setContentsMargins(4, 3, 4, 3);
     rows->setSpacing(2);
     auto *row = new QHBoxLayout;
@@ -184,30 +184,30 @@ QWidget *TFrmMain::buildAddressPanel()
         row->addWidget(button);
         return button;
     };
-    ToolbtnBack = toolButton("ToolbtnBack", QStyle::SP_ArrowBack, tr("Back"), texts::backHint,
-                             &TFrmMain::BtnReturnClick);
-    ToolBtnForward = toolButton("ToolBtnForward", QStyle::SP_ArrowForward, tr("Forward"),
-                                texts::forwardHint, &TFrmMain::ToolBtnForwardClick);
-    BtnRefresh = toolButton("BtnRefresh", QStyle::SP_BrowserReload, tr("Refresh"),
-                            texts::refreshHint, &TFrmMain::BtnRefreshClick);
-    ToolBtnStop = toolButton("ToolBtnStop", QStyle::SP_BrowserStop, tr("Stop"), "",
-                             &TFrmMain::ToolBtnStopClick);
-    ToolBtnStop->hide();
-    ToolbtnBack->setEnabled(false);
-    ToolBtnForward->setEnabled(false);
+    m_back = toolButton("ToolbtnBack", QStyle::SP_ArrowBack, tr("Back"), texts::backHint,
+                        &TFrmMain::BtnReturnClick);
+    m_forward = toolButton("ToolBtnForward", QStyle::SP_ArrowForward, tr("Forward"),
+                           texts::forwardHint, &TFrmMain::ToolBtnForwardClick);
+    m_refresh = toolButton("BtnRefresh", QStyle::SP_BrowserReload, tr("Refresh"),
+                           texts::refreshHint, &TFrmMain::BtnRefreshClick);
+    m_stop = toolButton("ToolBtnStop", QStyle::SP_BrowserStop, tr("Stop"), "",
+                        &TFrmMain::ToolBtnStopClick);
+    m_stop->hide();
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
 
-    PnlURLAddress = named(new QWidget, "PnlURLAddress");
-    auto *addressLayout = new QHBoxLayout(PnlURLAddress);
+    m_addressRow = named(new QWidget, "PnlURLAddress");
+    auto *addressLayout = new QHBoxLayout(m_addressRow);
     addressLayout->setContentsMargins(1, 0, 1, 0);
-    EditCurURL = named(new QLineEdit, "EditCurURL");
-    EditCurURL->setAccessibleName(tr("Address"));
-    EditCurURL->installEventFilter(this);
-    connect(EditCurURL, &QLineEdit::returnPressed, this, &TFrmMain::BtnRunClick);
-    EditCurURL->setMinimumWidth(
-        EditCurURL->fontMetrics().horizontalAdvance(QString::fromLatin1(sampleAddress)) +
+    m_address = named(new QLineEdit, "EditCurURL");
+    m_address->setAccessibleName(tr("Address"));
+    m_address->installEventFilter(this);
+    connect(m_address, &QLineEdit::returnPressed, this, &TFrmMain::BtnRunClick);
+    m_address->setMinimumWidth(
+        m_address->fontMetrics().horizontalAdvance(QString::fromLatin1(sampleAddress)) +
         addressFieldPadding);
-    addressLayout->addWidget(EditCurURL);
-    row->addWidget(PnlURLAddress, 1);
+    addressLayout->addWidget(m_address);
+    row->addWidget(m_addressRow, 1);
 
     auto pushButton = [this, row](const char *name, const QString &caption,
                                   void (TFrmMain::*handler)()) {
@@ -216,20 +216,21 @@ QWidget *TFrmMain::buildAddressPanel()
         row->addWidget(button);
         return button;
     };
-    BtnRun = pushButton("BtnRun", tr("Go"), &TFrmMain::BtnRunClick);
-    BtnRun->setToolTip(texts::goHint);
-    BtnSaveAsNewWebsite = pushButton("BtnSaveAsNewWebsite", texts::addToWebsiteList,
-                                     &TFrmMain::BtnSaveAsNewWebsiteClick);
-    BtnFillForm = named(new QPushButton(texts::fillForm), "BtnFillForm");
-    BtnFillForm->setToolTip(texts::fillFormHint);
+    m_go = pushButton("BtnRun", tr("Go"), &TFrmMain::BtnRunClick);
+    m_go->setToolTip(texts::goHint);
+    m_saveAsNewWebsite = pushButton("BtnSaveAsNewWebsite", texts::addToWebsiteList,
+                                    &TFrmMain::BtnSaveAsNewWebsiteClick);
+    m_fillForm = named(new QPushButton(texts::fillForm), "BtnFillForm");
+    m_fillForm->setToolTip(texts::fillFormHint);
     // A click leaves the keyboard in the page, where the fill goes.
-    BtnFillForm->setFocusPolicy(Qt::NoFocus);
-    row->addWidget(BtnFillForm);
-    BtnTranslate = pushButton("BtnTranslate", tr("Translate"), &TFrmMain::BtnTranslateClick);
-    BtnTranslate->hide();
-    BtnFullScreen = pushButton("BtnFullScreen", tr("Full Screen"), &TFrmMain::BtnFullScreenClick);
-    BtnFullScreen->setToolTip(texts::fullScreenHint);
-    BtnFullScreen->hide();
+    m_fillForm->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(m_fillForm);
+    m_translate = pushButton("BtnTranslate", tr("Translate"), &TFrmMain::BtnTranslateClick);
+    m_translate->hide();
+    m_fullScreenButton =
+        pushButton("BtnFullScreen", tr("Full Screen"), &TFrmMain::BtnFullScreenClick);
+    m_fullScreenButton->setToolTip(texts::fullScreenHint);
+    m_fullScreenButton->hide();
 
     auto checkBox = [this, checkRow](const char *name, const QString &caption,
                                      void (TFrmMain::*handler)()) {
@@ -239,28 +240,30 @@ QWidget *TFrmMain::buildAddressPanel()
         box->hide();
         return box;
     };
-    CbWebsites = checkBox("CbWebsites", tr("Show URL and Post List"), &TFrmMain::CbWebsitesClick);
-    CbEditURL = checkBox("CbEditURL", tr("View login detail"), &TFrmMain::CbEditURLClick);
-    CbViewArticleDetail = checkBox("CbViewArticleDetail", tr("View article detail"),
+    m_showWebsites =
+        checkBox("CbWebsites", tr("Show URL and Post List"), &TFrmMain::CbWebsitesClick);
+    m_showAddressRow = checkBox("CbEditURL", tr("View login detail"), &TFrmMain::CbEditURLClick);
+    m_viewArticleDetail = checkBox("CbViewArticleDetail", tr("View article detail"),
                                    &TFrmMain::CbViewArticleDetailClick);
     // Stored with the settings only; its panel is never shown.
-    CbShowScriptError = named(new QCheckBox(tr("Show Script Error")), "CbShowScriptError");
-    CbShowScriptError->hide();
-    CbShowScriptError->setParent(PnlURL);
-    CbShowScriptError->hide();
+    m_showScriptErrors = named(new QCheckBox(tr("Show Script Error")), "CbShowScriptError");
+    m_showScriptErrors->hide();
+    m_showScriptErrors->setParent(m_addressPanel);
+    m_showScriptErrors->hide();
     // The check boxes are hidden until the first navigation; the rows keep their room anyway.
-    PnlURL->setFixedHeight(std::max(addressPanelHeight, PnlURL->sizeHint().height()));
-    return PnlURL;
+    m_addressPanel->setFixedHeight(
+        std::max(addressPanelHeight, m_addressPanel->sizeHint().height()));
+    return m_addressPanel;
 }
 
 QWidget *TFrmMain::buildLoginPanel()
 {
-    SbLocation = panel("SbLocation");
-    auto *outer = new QVBoxLayout(SbLocation);
+    m_loginFrame = panel("SbLocation");
+    auto *outer = new QVBoxLayout(m_loginFrame);
     outer->setContentsMargins(4, 2, 4, 2);
-    PnlWebDetail = named(new QWidget, "PnlWebDetail");
+    m_websiteDetail = named(new QWidget, "PnlWebDetail");
     // Each field stays with its label; where the row is narrow the groups wrap.
-    auto *row = new FlowRowLayout(PnlWebDetail);
+    auto *row = new FlowRowLayout(m_websiteDetail);
     row->setSpacing(6);
     auto group = [row](std::initializer_list<QWidget *> widgets) {
         auto *cell = new QWidget;
@@ -270,69 +273,69 @@ QWidget *TFrmMain::buildLoginPanel()
             cellLayout->addWidget(widget);
         row->addWidget(cell);
     };
-    LblUser = named(new ShortcutLabel(texts::loginNameLabel), "LblUser");
-    EdtUserName = named(new QLineEdit, "EdtUserName");
-    LblIHPassword = named(new ShortcutLabel(texts::passwordLabel), "LblIHPassword");
-    EdtPassword = named(new QLineEdit, "EdtPassword");
-    maskWithAsterisks(EdtPassword);
-    CbHideChar = named(new QCheckBox(tr("Hide characters")), "CbHideChar");
-    connect(CbHideChar, &QCheckBox::toggled, this, &TFrmMain::CbHideCharClick);
-    LblIHSiteArtID = named(new ShortcutLabel(texts::siteArticleIdLabel), "LblIHSiteArtID");
-    EdtSiteArtID = named(new QLineEdit, "EdtSiteArtID");
-    for (QLineEdit *field : {EdtUserName, EdtPassword, EdtSiteArtID})
+    m_loginNameLabel = named(new ShortcutLabel(texts::loginNameLabel), "LblUser");
+    m_loginName = named(new QLineEdit, "EdtUserName");
+    m_passwordLabel = named(new ShortcutLabel(texts::passwordLabel), "LblIHPassword");
+    m_password = named(new QLineEdit, "EdtPassword");
+    maskWithAsterisks(m_password);
+    m_hidePassword = named(new QCheckBox(tr("Hide characters")), "CbHideChar");
+    connect(m_hidePassword, &QCheckBox::toggled, this, &TFrmMain::CbHideCharClick);
+    m_siteArticleIdLabel = named(new ShortcutLabel(texts::siteArticleIdLabel), "LblIHSiteArtID");
+    m_siteArticleId = named(new QLineEdit, "EdtSiteArtID");
+    for (QLineEdit *field : {m_loginName, m_password, m_siteArticleId})
         field->setMinimumWidth(loginFieldMinimumWidth);
     // Each field is announced by the label beside it, shortcut and all.
-    LblUser->setBuddy(EdtUserName);
-    LblIHPassword->setBuddy(EdtPassword);
-    LblIHSiteArtID->setBuddy(EdtSiteArtID);
-    group({LblUser, EdtUserName});
-    group({LblIHPassword, EdtPassword});
-    group({CbHideChar});
+    m_loginNameLabel->setBuddy(m_loginName);
+    m_passwordLabel->setBuddy(m_password);
+    m_siteArticleIdLabel->setBuddy(m_siteArticleId);
+    group({m_loginNameLabel, m_loginName});
+    group({m_passwordLabel, m_password});
+    group({m_hidePassword});
     // The list commands put their buttons after the site article ID field.
-    group({LblIHSiteArtID, EdtSiteArtID});
-    outer->addWidget(PnlWebDetail);
-    return SbLocation;
+    group({m_siteArticleIdLabel, m_siteArticleId});
+    outer->addWidget(m_websiteDetail);
+    return m_loginFrame;
 }
 
 QWidget *TFrmMain::buildBrowserArea()
 {
-    SplitterBottom = named(new QSplitter(Qt::Vertical), "SplitterBottom");
+    m_browserSplitter = named(new QSplitter(Qt::Vertical), "SplitterBottom");
     QWidget *browserArea = new QWidget;
     auto *layout = new QVBoxLayout(browserArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    PageControl = new BrowserTabs;
-    PageControl->setAccessibleName(tr("Web pages"));
-    layout->addWidget(PageControl, 1);
-    ProgressBar1 = named(new QProgressBar, "ProgressBar1");
-    ProgressBar1->setFixedHeight(7);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    BtnCancelCopy = named(new QToolButton, "BtnCancelCopy");
-    BtnCancelCopy->setText(tr("Cancel"));
-    BtnCancelCopy->setToolTip(tr("Stop the export or import"));
-    BtnCancelCopy->setAutoRaise(true);
-    BtnCancelCopy->hide();
+    m_tabs = new BrowserTabs;
+    m_tabs->setAccessibleName(tr("Web pages"));
+    layout->addWidget(m_tabs, 1);
+    m_progress = named(new QProgressBar, "ProgressBar1");
+    m_progress->setFixedHeight(7);
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_cancelCopy = named(new QToolButton, "BtnCancelCopy");
+    m_cancelCopy->setText(tr("Cancel"));
+    m_cancelCopy->setToolTip(tr("Stop the export or import"));
+    m_cancelCopy->setAutoRaise(true);
+    m_cancelCopy->hide();
     auto *progressRow = new QHBoxLayout;
     progressRow->setContentsMargins(0, 0, 0, 0);
-    progressRow->addWidget(ProgressBar1, 1, Qt::AlignVCenter);
-    progressRow->addWidget(BtnCancelCopy);
+    progressRow->addWidget(m_progress, 1, Qt::AlignVCenter);
+    progressRow->addWidget(m_cancelCopy);
     layout->addLayout(progressRow);
-    SplitterBottom->addWidget(browserArea);
+    m_browserSplitter->addWidget(browserArea);
 
-    GbArticleBase = panel("GbArticleBase");
-    auto *articleLayout = new QVBoxLayout(GbArticleBase);
+    m_articlePanel = panel("GbArticleBase");
+    auto *articleLayout = new QVBoxLayout(m_articlePanel);
     articleLayout->setContentsMargins(0, 0, 0, 0);
-    PnlPostEditor = new ContentEditor(nullptr, ContentEditor::SurfaceStart::Later);
-    articleLayout->addWidget(PnlPostEditor);
-    SplitterBottom->addWidget(GbArticleBase);
-    SplitterBottom->setStretchFactor(0, 1);
-    SplitterBottom->setStretchFactor(1, 0);
-    SplitterBottom->setCollapsible(1, false);
-    connect(SplitterBottom, &QSplitter::splitterMoved, this,
-            [this] { m_articleHeight = SplitterBottom->sizes().value(1, m_articleHeight); });
-    return SplitterBottom;
+    m_contentEditor = new ContentEditor(nullptr, ContentEditor::SurfaceStart::Later);
+    articleLayout->addWidget(m_contentEditor);
+    m_browserSplitter->addWidget(m_articlePanel);
+    m_browserSplitter->setStretchFactor(0, 1);
+    m_browserSplitter->setStretchFactor(1, 0);
+    m_browserSplitter->setCollapsible(1, false);
+    connect(m_browserSplitter, &QSplitter::splitterMoved, this,
+            [this] { m_articleHeight = m_browserSplitter->sizes().value(1, m_articleHeight); });
+    return m_browserSplitter;
 }
 
 void TFrmMain::buildMenus()
@@ -356,53 +359,57 @@ void TFrmMain::buildMenus()
         return action;
     };
 
-    MnFile = addMenu(tr("&File"), "MnFile");
-    MnDataExport =
-        addAction(MnFile, tr("Data Export"), "MnDataExport", &TFrmMain::BtnIHExportClick);
-    MnDataImport =
-        addAction(MnFile, tr("Data Import "), "MnDataImport", &TFrmMain::BtnIHImportClick);
-    MnFile->addSeparator();
-    MnExit = addAction(MnFile, tr("&Exit"), "MnExit", &TFrmMain::MnExitClick);
+    m_fileMenu = addMenu(tr("&File"), "MnFile");
+    m_dataExportAction =
+        addAction(m_fileMenu, tr("Data Export"), "MnDataExport", &TFrmMain::BtnIHExportClick);
+    m_dataImportAction =
+        addAction(m_fileMenu, tr("Data Import "), "MnDataImport", &TFrmMain::BtnIHImportClick);
+    m_fileMenu->addSeparator();
+    m_exitAction = addAction(m_fileMenu, tr("&Exit"), "MnExit", &TFrmMain::MnExitClick);
 
-    MnView = addMenu(tr("&View"), "MnView");
-    ShowSiteList1 = named(MnView->addAction(tr("Show URL and Post List")), "ShowSiteList1");
-    ShowSiteList1->setCheckable(true);
-    connect(ShowSiteList1, &QAction::triggered, this, [this](bool checked) {
-        CbWebsites->setChecked(checked); // the check box's change runs its handler
+    m_viewMenu = addMenu(tr("&View"), "MnView");
+    m_showSiteListAction =
+        named(m_viewMenu->addAction(tr("Show URL and Post List")), "ShowSiteList1");
+    m_showSiteListAction->setCheckable(true);
+    connect(m_showSiteListAction, &QAction::triggered, this, [this](bool checked) {
+        m_showWebsites->setChecked(checked); // the check box's change runs its handler
     });
-    MnAdvanceModel =
-        addAction(MnView, tr("Advance Mode"), "MnAdvanceModel", &TFrmMain::compactLoginPanel);
-    MnAdvanceModel->setCheckable(true);
-    ShowWebsiteDetails = addAction(MnView, tr("Show Website Details"), "ShowWebsiteDetails",
-                                   &TFrmMain::compactLoginPanel);
-    ShowWebsiteDetails->setCheckable(true);
-    MnFullScreen =
-        addAction(MnView, tr("Full Screen"), "MnFullScreen", &TFrmMain::BtnFullScreenClick);
-    MnFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
-    MnFullScreen->setShortcutContext(Qt::WidgetShortcut); // the window's own key handling runs it
+    m_advancedModeAction =
+        addAction(m_viewMenu, tr("Advance Mode"), "MnAdvanceModel", &TFrmMain::compactLoginPanel);
+    m_advancedModeAction->setCheckable(true);
+    m_websiteDetailsAction = addAction(m_viewMenu, tr("Show Website Details"), "ShowWebsiteDetails",
+                                       &TFrmMain::compactLoginPanel);
+    m_websiteDetailsAction->setCheckable(true);
+    m_fullScreenAction =
+        addAction(m_viewMenu, tr("Full Screen"), "MnFullScreen", &TFrmMain::BtnFullScreenClick);
+    m_fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
+    m_fullScreenAction->setShortcutContext(
+        Qt::WidgetShortcut); // the window's own key handling runs it
     // A page keeps Tab among its own fields; F6 leaves it for the address bar, as in a browser.
-    auto *addressBar = named(MnView->addAction(tr("Go to the Address Bar")), "MnAddressBar");
+    auto *addressBar = named(m_viewMenu->addAction(tr("Go to the Address Bar")), "MnAddressBar");
     addressBar->setShortcut(QKeySequence(Qt::Key_F6));
     QWidget::addAction(addressBar); // the key works while the menu is closed
     connect(addressBar, &QAction::triggered, this, [this] {
-        EditCurURL->setFocus(Qt::ShortcutFocusReason);
-        EditCurURL->selectAll();
+        m_address->setFocus(Qt::ShortcutFocusReason);
+        m_address->selectAll();
     });
-    MnView->addSeparator();
-    MnSubmissions =
-        addAction(MnView, tr("&Submissions..."), "MnSubmissions", &TFrmMain::MnSubmissionsClick);
+    m_viewMenu->addSeparator();
+    m_submissionsAction = addAction(m_viewMenu, tr("&Submissions..."), "MnSubmissions",
+                                    &TFrmMain::MnSubmissionsClick);
 
-    MnHelpMenu = addMenu(tr("&Help"), "MnHelpMenu");
-    MnHelp = addAction(MnHelpMenu, tr("&Help"), "MnHelp", &TFrmMain::BtnHelpClick);
-    MnHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    MnHelp->setShortcutContext(Qt::WidgetShortcut);
-    About1 = addAction(MnHelpMenu, tr("&About"), "About1", &TFrmMain::About1Click);
+    m_helpMenu = addMenu(tr("&Help"), "MnHelpMenu");
+    m_helpAction = addAction(m_helpMenu, tr("&Help"), "MnHelp", &TFrmMain::BtnHelpClick);
+    m_helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    m_helpAction->setShortcutContext(Qt::WidgetShortcut);
+    m_aboutAction = addAction(m_helpMenu, tr("&About"), "About1", &TFrmMain::showAboutBox);
 
-    WindowPopup = named(new QMenu(this), "WindowPopup");
-    MnExport = addAction(WindowPopup, tr("&Export"), "MnExport", &TFrmMain::BtnIHExportClick);
-    MnImport = addAction(WindowPopup, tr("&Import"), "MnImport", &TFrmMain::BtnIHImportClick);
-    OpenApplicationPath1 = addAction(WindowPopup, tr("Open Application Path"),
-                                     "OpenApplicationPath1", &TFrmMain::OpenApplicationPath1Click);
+    m_windowMenu = named(new QMenu(this), "WindowPopup");
+    m_exportAction =
+        addAction(m_windowMenu, tr("&Export"), "MnExport", &TFrmMain::BtnIHExportClick);
+    m_importAction =
+        addAction(m_windowMenu, tr("&Import"), "MnImport", &TFrmMain::BtnIHImportClick);
+    m_openProgramFolderAction = addAction(m_windowMenu, tr("Open Application Path"),
+                                          "OpenApplicationPath1", &TFrmMain::openProgramFolder);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -453,38 +460,38 @@ void TFrmMain::placeCommands()
 
     // Made after the window's other controls, each row is put in Tab's order just after the
     // control it follows, rather than last.
-    QLayout *websiteRow = rowAfter(LtSubmitUrl);
-    setTabChain({LtSubmitUrl,
+    QLayout *websiteRow = rowAfter(m_websiteList);
+    setTabChain({m_websiteList,
                  addButton(websiteRow, texts::addWebsite, "BtnAddURL", lists.addWebsite),
                  addButton(websiteRow, texts::updateWebsite, "BtnUpdateURL", lists.updateWebsite),
                  addButton(websiteRow, texts::removeWebsite, "BtnDeleteURL", lists.removeWebsite)});
     // The same three beside the login name and password of the selected website.
-    QLayout *detailRow = rowAfter(EdtSiteArtID);
+    QLayout *detailRow = rowAfter(m_siteArticleId);
     setTabChain(
-        {EdtSiteArtID, addButton(detailRow, texts::addWebsite, "BtnAddUrlBtn", lists.addWebsite),
+        {m_siteArticleId, addButton(detailRow, texts::addWebsite, "BtnAddUrlBtn", lists.addWebsite),
          addButton(detailRow, texts::updateWebsite, "BtnUpdateASite", lists.updateWebsite),
          addButton(detailRow, texts::removeWebsite, "BtnDeleteASite", lists.removeWebsite)});
-    QLayout *articleRow = rowAfter(LbArticleName);
+    QLayout *articleRow = rowAfter(m_articleList);
     setTabChain(
-        {LbArticleName,
+        {m_articleList,
          addButton(articleRow, texts::addArticle, "BtnAddArticle2", lists.addArticle),
          addButton(articleRow, texts::updatePost, "BtnUpdateArticleCont", lists.updateArticle),
          addButton(articleRow, texts::removeArticle, "BtnDeleteArticleCont", lists.removeArticle)});
 
-    QAction *first = MnFile->actions().value(0);
-    MnFile->insertActions(first, websiteCommands);
-    MnFile->insertSeparator(first);
-    MnFile->insertActions(first, articleCommands);
-    MnFile->insertSeparator(first);
+    QAction *first = m_fileMenu->actions().value(0);
+    m_fileMenu->insertActions(first, websiteCommands);
+    m_fileMenu->insertSeparator(first);
+    m_fileMenu->insertActions(first, articleCommands);
+    m_fileMenu->insertSeparator(first);
     QAction *fillForm = m_formFill->fillFormAction();
-    MnFile->insertAction(MnDataExport, fillForm);
-    MnFile->insertSeparator(MnDataExport);
-    MnFile->insertAction(MnExit, m_session->passwordsInKeyringAction());
-    MnFile->insertSeparator(MnExit);
-    connect(BtnFillForm, &QPushButton::clicked, fillForm, &QAction::trigger);
+    m_fileMenu->insertAction(m_dataExportAction, fillForm);
+    m_fileMenu->insertSeparator(m_dataExportAction);
+    m_fileMenu->insertAction(m_exitAction, m_session->passwordsInKeyringAction());
+    m_fileMenu->insertSeparator(m_exitAction);
+    connect(m_fillForm, &QPushButton::clicked, fillForm, &QAction::trigger);
 
-    addListMenu(LtSubmitUrl, "WebsiteListMenu", websiteCommands, lists.undoWebsiteRemoval);
-    addListMenu(LbArticleName, "ArticleListMenu", articleCommands, lists.undoArticleRemoval);
+    addListMenu(m_websiteList, "WebsiteListMenu", websiteCommands, lists.undoWebsiteRemoval);
+    addListMenu(m_articleList, "ArticleListMenu", articleCommands, lists.undoArticleRemoval);
 }
 
 } // namespace quorvel

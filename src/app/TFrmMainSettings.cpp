@@ -1,4 +1,5 @@
 // Loading the workspace at start-up and saving the settings at shutdown.
+#include "ArticleEditing.h"
 #include "LocalText.h"
 #include "TFrmMain.h"
 
@@ -40,14 +41,14 @@ void TFrmMain::applyPanelSizes()
     layout()->activate();
     // The list column and the article panel never smaller than their controls need; the
     // article panel leaves the browser 200 pixels of the window's present height.
-    m_leftWidth = std::max(m_leftWidth, PnlLeftC->minimumSizeHint().width());
-    const int leastArticle = GbArticleBase->minimumSizeHint().height();
+    m_leftWidth = std::max(m_leftWidth, m_listColumn->minimumSizeHint().width());
+    const int leastArticle = m_articlePanel->minimumSizeHint().height();
     m_articleHeight =
         std::clamp(m_articleHeight, leastArticle, std::max(height() - 200, leastArticle));
-    int wide = isVisible() ? SplitLeft2->width() : std::max(SplitLeft2->width(), width());
-    SplitLeft2->setSizes({m_leftWidth, std::max(0, wide - m_leftWidth)});
-    int high = std::max(SplitterBottom->height(), height() - 150);
-    SplitterBottom->setSizes({std::max(0, high - m_articleHeight), m_articleHeight});
+    int wide = isVisible() ? m_listSplitter->width() : std::max(m_listSplitter->width(), width());
+    m_listSplitter->setSizes({m_leftWidth, std::max(0, wide - m_leftWidth)});
+    int high = std::max(m_browserSplitter->height(), height() - 150);
+    m_browserSplitter->setSizes({std::max(0, high - m_articleHeight), m_articleHeight});
 }
 
 void TFrmMain::LoadWorkspace()
@@ -65,29 +66,29 @@ void TFrmMain::LoadWorkspace()
         // takes the first website.
         websites.selection()->setCurrentIndex(websites.names()->index(saved.websiteRow),
                                               QItemSelectionModel::NoUpdate);
-        setCheckedAndRun(CbHideChar, saved.passwordHidden, &TFrmMain::CbHideCharClick);
+        setCheckedAndRun(m_hidePassword, saved.passwordHidden, &TFrmMain::CbHideCharClick);
         websites.SelectWebsite(websites.currentIndex());
 
         workspace().articles().SelectArticle(saved.articleRow);
 
-        PnlPostEditor->setSelectedPage(saved.articlePage);
-        m_articleEditTabInd2 = saved.articleDialogPage;
-        CbEditURL->setChecked(saved.addressRowShown);
+        m_contentEditor->setSelectedPage(saved.articlePage);
+        m_articleEditing->setContentPage(saved.articleDialogPage);
+        m_showAddressRow->setChecked(saved.addressRowShown);
         m_simpleArticleMode = saved.simpleArticleMode;
         CbEditURLClick();
-        setCheckedAndRun(CbWebsites, saved.websiteListShown, &TFrmMain::CbWebsitesClick);
+        setCheckedAndRun(m_showWebsites, saved.websiteListShown, &TFrmMain::CbWebsitesClick);
         m_firstRunAddress = fromBytes(saved.address);
-        EditCurURL->setText(m_firstRunAddress);
+        m_address->setText(m_firstRunAddress);
         m_leftWidth = saved.listPanelWidth;
         applyPanelSizes();
-        MnAdvanceModel->setChecked(saved.advancedMode);
+        m_advancedModeAction->setChecked(saved.advancedMode);
         compactLoginPanel();
         applyArticleBaseHeight(saved.articlePanelHeight);
-        ShowWebsiteDetails->setChecked(saved.websiteDetailsShown);
+        m_websiteDetailsAction->setChecked(saved.websiteDetailsShown);
         compactLoginPanel();
-        CbShowScriptError->setChecked(saved.scriptErrorsShown);
-        m_dialogMemory = saved.dialogs;
-        EdtAppTitle->setText(fromBytes(saved.projectName));
+        m_showScriptErrors->setChecked(saved.scriptErrorsShown);
+        m_articleEditing->dialogMemory() = saved.dialogs;
+        m_projectName->setText(fromBytes(saved.projectName));
     });
 }
 
@@ -96,17 +97,17 @@ void TFrmMain::SaveSettings()
     WindowSettings window;
     window.articleRow = workspace().articles().currentIndex();
     window.websiteRow = workspace().websites().currentIndex();
-    window.articlePage = PnlPostEditor->selectedPage();
-    window.articleDialogPage = m_articleEditTabInd2;
-    window.addressRowShown = CbEditURL->isChecked();
+    window.articlePage = m_contentEditor->selectedPage();
+    window.articleDialogPage = m_articleEditing->contentPage();
+    window.addressRowShown = m_showAddressRow->isChecked();
     window.simpleArticleMode = m_simpleArticleMode;
-    window.advancedMode = MnAdvanceModel->isChecked();
+    window.advancedMode = m_advancedModeAction->isChecked();
     window.articlePanelHeight = m_articleHeight;
     window.listPanelWidth = m_leftWidth;
-    window.address = toBytes(EditCurURL->text());
-    window.dialogs = m_dialogMemory;
-    window.scriptErrorsShown = CbShowScriptError->isChecked();
-    window.projectName = toBytes(EdtAppTitle->text());
+    window.address = toBytes(m_address->text());
+    window.dialogs = m_articleEditing->dialogMemory();
+    window.scriptErrorsShown = m_showScriptErrors->isChecked();
+    window.projectName = toBytes(m_projectName->text());
 
     m_session->saveAtClose(window);
 }

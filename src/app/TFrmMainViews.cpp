@@ -35,22 +35,22 @@ void TFrmMain::setCheckedAndRun(QCheckBox *box, bool checked, void (TFrmMain::*h
 
 void TFrmMain::CbWebsitesClick()
 {
-    bool checked = CbWebsites->isChecked();
-    PnlLeftC->setVisible(checked);
+    bool checked = m_showWebsites->isChecked();
+    m_listColumn->setVisible(checked);
     CbEditURLClick();
     runStoreOperation([this, checked] { storeWebsiteListShown(workspace().settings(), checked); });
-    ShowSiteList1->setChecked(checked);
+    m_showSiteListAction->setChecked(checked);
 }
 
 void TFrmMain::CbEditURLClick()
 {
-    SbLocation->setVisible(CbEditURL->isChecked());
+    m_loginFrame->setVisible(m_showAddressRow->isChecked());
 }
 
 void TFrmMain::CbHideCharClick()
 {
-    bool checked = CbHideChar->isChecked();
-    EdtPassword->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
+    bool checked = m_hidePassword->isChecked();
+    m_password->setEchoMode(checked ? QLineEdit::Password : QLineEdit::Normal);
     runStoreOperation([this, checked] { storePasswordHidden(workspace().settings(), checked); });
 }
 
@@ -62,36 +62,36 @@ void TFrmMain::CbViewArticleDetailClick()
 
 void TFrmMain::compactLoginPanel()
 {
-    LblIHSiteArtID->hide();
-    EdtSiteArtID->hide();
+    m_siteArticleIdLabel->hide();
+    m_siteArticleId->hide();
     // The compact heights, or more where the fields wrap onto more lines.
-    PnlWebDetail->setMinimumHeight(30);
-    SbLocation->setMinimumHeight(60);
+    m_websiteDetail->setMinimumHeight(30);
+    m_loginFrame->setMinimumHeight(60);
 }
 
 void TFrmMain::BtnFullScreenClick()
 {
     m_fullScreen = !m_fullScreen;
     if (m_fullScreen) {
-        ScrollBoxLeft->hide();
-        SbLocation->hide();
-        PnlURL->setFixedHeight(addressPanelFullScreenHeight);
-        GbArticleBase->hide();
-        CbWebsites->hide();
-        PnlLeftC->hide();
-        CbShowScriptError->hide();
-        BtnFullScreen->setToolTip(texts::exitFullScreen);
+        m_listBox->hide();
+        m_loginFrame->hide();
+        m_addressPanel->setFixedHeight(addressPanelFullScreenHeight);
+        m_articlePanel->hide();
+        m_showWebsites->hide();
+        m_listColumn->hide();
+        m_showScriptErrors->hide();
+        m_fullScreenButton->setToolTip(texts::exitFullScreen);
     } else {
-        PnlURL->setFixedHeight(addressPanelAfterFullScreenHeight);
-        CbShowScriptError->show();
-        ScrollBoxLeft->show();
-        PnlLeftC->show();
-        CbWebsites->show();
-        SbLocation->setVisible(CbEditURL->isChecked());
-        BtnFullScreen->setToolTip(texts::fullScreen);
-        PnlURL->show();
+        m_addressPanel->setFixedHeight(addressPanelAfterFullScreenHeight);
+        m_showScriptErrors->show();
+        m_listBox->show();
+        m_listColumn->show();
+        m_showWebsites->show();
+        m_loginFrame->setVisible(m_showAddressRow->isChecked());
+        m_fullScreenButton->setToolTip(texts::fullScreen);
+        m_addressPanel->show();
         // The article panel comes back too: it holds the title and body being edited.
-        GbArticleBase->show();
+        m_articlePanel->show();
     }
     FormResize();
 }
@@ -100,7 +100,7 @@ void TFrmMain::FormResize()
 {
     // The address field fills its panel but for a pixel each side (its layout does that);
     // the title field may grow up to the window width minus 180.
-    PnlPostEditor->titleField()->setMaximumWidth(std::max(0, width() - 180));
+    m_contentEditor->titleField()->setMaximumWidth(std::max(0, width() - 180));
 }
 
 void TFrmMain::showEvent(QShowEvent *event)
@@ -112,9 +112,9 @@ void TFrmMain::showEvent(QShowEvent *event)
     m_shownOnce = true;
     // Started only now: loading the workspace lets events run while the engine works, and
     // the first navigation must not run before the saved address is known.
-    TimerFirstRun->start();
+    m_firstRunTimer->start();
     // A first page that takes long to load does not keep the article's surface waiting.
-    QTimer::singleShot(designSurfaceLatestStartMs, PnlPostEditor,
+    QTimer::singleShot(designSurfaceLatestStartMs, m_contentEditor,
                        &ContentEditor::startDesignSurface);
     QTimer::singleShot(0, this, [this] {
         applyPanelSizes();
@@ -151,7 +151,7 @@ void TFrmMain::keyPressEvent(QKeyEvent *event)
 
 void TFrmMain::contextMenuEvent(QContextMenuEvent *event)
 {
-    WindowPopup->popup(event->globalPos());
+    m_windowMenu->popup(event->globalPos());
 }
 
 } // namespace quorvel

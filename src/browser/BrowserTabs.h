@@ -51,7 +51,7 @@ public:
     explicit BrowserTabs(QWidget *parent = nullptr);
     ~BrowserTabs() override;
 
-    TWebbrowser *firstBrowser() const { return m_firstBrowser; } // WebBrowser1
+    TWebbrowser *firstBrowser() const { return m_firstBrowser; } // object name "WebBrowser1"
     TWebbrowser *browserAt(int index) const;
     TWebbrowser *activeBrowser() const;                   // the active tab's browser, now
     int indexOfBrowser(const TWebbrowser *browser) const; // -1 when not in a tab

@@ -30,16 +30,16 @@ TFrmImage::TFrmImage(QWidget *parent)
     EdtWidth = bodyLineEdit(PnlMain, "EdtWidth", 121);
     EdtHeight = bodyLineEdit(PnlMain, "EdtHeight", 121);
     EdtAlt = bodyLineEdit(PnlMain, "EdtAlt", 393);
-    Edit4 = bodyLineEdit(PnlMain, "Edit4", 329);
+    EdtStyle = bodyLineEdit(PnlMain, "Edit4", 329);
     EdtPreview = bodyLineEdit(PnlMain, "EdtPreview", 697);
-    WebBrowser1 = new TWebbrowser(PnlMain);
-    WebBrowser1->confineToArticle(); // the tag the writer composes, drawn as in the article
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setAccessibleName(tr("Image preview"));
-    WebBrowser1->setMinimumSize(imagePreviewSize / 2);
-    WebBrowser1->setMaximumSize(imagePreviewSize);
-    WebBrowser1->setFocusPolicy(Qt::NoFocus);
-    m_previewLoader = new DocumentLoader(WebBrowser1->page());
+    WebPreview = new TWebbrowser(PnlMain);
+    WebPreview->confineToArticle(); // the tag the writer composes, drawn as in the article
+    WebPreview->setObjectName(QStringLiteral("WebBrowser1"));
+    WebPreview->setAccessibleName(tr("Image preview"));
+    WebPreview->setMinimumSize(imagePreviewSize / 2);
+    WebPreview->setMaximumSize(imagePreviewSize);
+    WebPreview->setFocusPolicy(Qt::NoFocus);
+    m_previewLoader = new DocumentLoader(WebPreview->page());
 
     // The fields at the left with the rendered image beside them, the tag under both.
     auto *grid = new QGridLayout(PnlMain);
@@ -58,9 +58,9 @@ TFrmImage::TFrmImage(QWidget *parent)
     grid->addLayout(sizeRow, 1, 1);
     grid->addWidget(fieldLabel(tr("Alt"), EdtAlt), 2, 0);
     grid->addWidget(EdtAlt, 2, 1);
-    grid->addWidget(fieldLabel(tr("Style"), Edit4), 3, 0);
-    grid->addWidget(Edit4, 3, 1);
-    grid->addWidget(WebBrowser1, 0, 2, 4, 1);
+    grid->addWidget(fieldLabel(tr("Style"), EdtStyle), 3, 0);
+    grid->addWidget(EdtStyle, 3, 1);
+    grid->addWidget(WebPreview, 0, 2, 4, 1);
     grid->addWidget(fieldLabel(tr("Preview"), EdtPreview), 4, 0);
     grid->addWidget(EdtPreview, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);

@@ -35,9 +35,9 @@ public:
     QLineEdit *EdtWidth = nullptr;
     QLineEdit *EdtHeight = nullptr;
     QLineEdit *EdtAlt = nullptr;
-    QLineEdit *Edit4 = nullptr; // a style field the tag does not use
+    QLineEdit *EdtStyle = nullptr; // object name "Edit4"; a style field the tag does not use
     QLineEdit *EdtPreview = nullptr;
-    TWebbrowser *WebBrowser1 = nullptr;
+    TWebbrowser *WebPreview = nullptr; // object name "WebBrowser1"
 
     void EdtAltChange();
 

@@ -24,7 +24,7 @@ TFrmLink::TFrmLink(QWidget *parent)
                         QStringLiteral("_top"), QStringLiteral("_parent")});
     CbTarget->setCurrentIndex(0);
     limitToDesignWidth(CbTarget, 145);
-    Edit3 = bodyLineEdit(PnlMain, "Edit3", 385);
+    EdtStyle = bodyLineEdit(PnlMain, "Edit3", 385);
     EdtLink = bodyLineEdit(PnlMain, "EdtLink", 611);
     EdtLink->setText(QStringLiteral("<a href=\"\"></a>"));
 
@@ -34,7 +34,7 @@ TFrmLink::TFrmLink(QWidget *parent)
     const std::pair<QString, QWidget *> rows[] = {{tr("Text"), EdtLinkText},
                                                   {tr("HREF"), EdtLinkURL},
                                                   {tr("Target"), CbTarget},
-                                                  {tr("Style"), Edit3},
+                                                  {tr("Style"), EdtStyle},
                                                   {tr("Preview    "), EdtLink}};
     int row = 0;
     for (const auto &[caption, field] : rows) {
@@ -46,7 +46,7 @@ TFrmLink::TFrmLink(QWidget *parent)
     grid->addLayout(buttonRow(), row + 1, 0, 1, 2);
     setFirstField(EdtLinkText);
 
-    for (QLineEdit *edit : {EdtLinkText, EdtLinkURL, Edit3, EdtLink}) {
+    for (QLineEdit *edit : {EdtLinkText, EdtLinkURL, EdtStyle, EdtLink}) {
         connect(edit, &QLineEdit::textChanged, this, &TFrmLink::EdtLinkTextChange);
         connect(edit, &QLineEdit::returnPressed, this, &TFrmLink::BtnConfirmClick);
     }
@@ -70,7 +70,7 @@ void TFrmLink::EdtLinkTextChange()
 {
     const QString target = CbTarget->currentIndex() > 0 ? CbTarget->currentText() : QString();
     const QString tag =
-        composeLinkTag(EdtLinkText->text(), EdtLinkURL->text(), target, Edit3->text());
+        composeLinkTag(EdtLinkText->text(), EdtLinkURL->text(), target, EdtStyle->text());
     // The preview field composes too; only a real change goes round once more.
     if (EdtLink->text() != tag)
         EdtLink->setText(tag);

@@ -30,7 +30,7 @@ public:
     QLineEdit *EdtLinkText = nullptr;
     QLineEdit *EdtLinkURL = nullptr;
     QComboBox *CbTarget = nullptr;
-    QLineEdit *Edit3 = nullptr;
+    QLineEdit *EdtStyle = nullptr; // object name "Edit3"
     QLineEdit *EdtLink = nullptr;
 
     void EdtLinkTextChange();

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "DataExchange.h"
 #include "EditedFields.h"
 #include "FileTransaction.h"
 #include "FolderWatch.h"
@@ -58,9 +59,40 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
     run([this] { m_keyringAction->setChecked(m_keyring->isOn()); });
     connect(m_keyringAction, &QAction::triggered, this, &Session::setPasswordsInKeyring);
 
+    m_exchange = new DataExchange(m_dataFolder, this);
+    m_exchange->setPasswordsOfCopy([this](const QString &copyFolder, bool carry) {
+        const int unread = m_keyring->prepareCopy(toBytes(copyFolder), carry);
+        if (!carry)
+            return tr(" The copy carries no passwords.");
+        if (unread == 0)
+            return QString();
+        return tr(" %n password(s) not yet read from the desktop keyring are missing from the "
+                  "copy.",
+                  "", unread);
+    });
+    connect(m_exchange, &DataExchange::imported, this, [this] {
+        reload();
+        emit dataReplaced();
+    });
+    // The import's own files are not another program's change.
+    connect(m_exchange, &DataExchange::copyingChanged, this, &Session::holdChangesFromElsewhere);
     auto keep = [this](const std::string &name) { noteKeptVersion(name); };
     connect(&m_workspace->websites(), &WebsiteStore::keptOtherVersion, this, keep);
     connect(&m_workspace->articles(), &ArticleStore::keptOtherVersion, this, keep);
+}
+
+void Session::exportData()
+{
+    if (m_fields)
+        m_fields->storeNow();
+    m_exchange->exportData();
+}
+
+void Session::importData()
+{
+    if (m_fields)
+        m_fields->storeNow();
+    m_exchange->importData();
 }
 
 bool Session::mayBeBehind() const
@@ -218,11 +250,10 @@ void Session::reload()
         m_workspace->reloadSettings();
         if (inKeyring != m_keyring->isOn())
             storePasswordsInKeyring(m_workspace->settings(), inKeyring);
+        m_workspace->loadNames();
         // Passwords imported into a folder that keeps them in the keyring go there too.
-        if (inKeyring && !m_keyring->isMoving()) {
-            m_workspace->websites().loadNames();
+        if (inKeyring && !m_keyring->isMoving())
             setPasswordsInKeyring(true);
-        }
         m_workspace->websites().clearCurrent();
         m_workspace->articles().selection()->clearAll();
         m_workspace->articles().currentArticle() = CurrentArticle{};

@@ -17,6 +17,7 @@ class QAction;
 
 namespace quorvel {
 
+class DataExchange;
 class EditedFields;
 class FolderWatch;
 class KeyringPasswords;
@@ -25,7 +26,8 @@ class Workspace;
 struct WindowSettings;
 
 // The program's data and commands, apart from any window: the data folder with its lists and
-// settings, the submission log, and the paste commands with their secret clipboard. Windows
+// settings, the submission log, export and import, and the paste commands with their secret
+// clipboard. Windows
 // show what it holds and call its operations; it reports through signals.
 class Session : public QObject, private PasteSource {
     Q_OBJECT
@@ -45,6 +47,13 @@ public:
     Workspace &workspace() { return *m_workspace; }
     PasteCommands &paste() { return *m_paste; }
     KeyringPasswords &keyring() { return *m_keyring; }
+    // Export and import; the window answers their questions and shows their progress.
+    DataExchange &exchange() { return *m_exchange; }
+
+    // Export and Import, after what the window's fields hold is stored. An import that
+    // completed reloads the folder and emits dataReplaced.
+    void exportData();
+    void importData();
 
     // "Keep passwords in the desktop keyring", checked while the data folder does. Checking
     // it moves every password into the keyring, unchecking brings them back into the file;
@@ -84,8 +93,8 @@ public:
     // and content, together. Throws StoreError when they cannot be written.
     void saveAtClose(const WindowSettings &window);
 
-    // Reads the data folder again after its files were replaced (an import): the settings
-    // anew, no current website or article.
+    // Reads the data folder again after its files were replaced (an import): the settings and
+    // the lists anew, no current website or article.
     void reload();
 
 signals:
@@ -96,6 +105,9 @@ signals:
     // Another program's change of the data folder was loaded: the lists, the shown website
     // and the selected article hold it now.
     void changedElsewhere();
+    // The folder's files were replaced (an import) and read anew, with no current website
+    // or article: every view loads what it shows again.
+    void dataReplaced();
 
 private:
     QString textOf(const FillValue &value) const override;
@@ -112,6 +124,7 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<PasteCommands> m_paste;
     std::unique_ptr<KeyringPasswords> m_keyring;
+    DataExchange *m_exchange = nullptr;
     // Declared after the keyring passwords: destroyed first, so no answer reaches them late.
     std::unique_ptr<PasswordVault> m_vault;
     QAction *m_keyringAction = nullptr;

@@ -7,6 +7,7 @@
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SubmissionRecordDialog.h"
@@ -236,7 +237,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TFrmMain> m_window;
+    test::OpenWindow m_window;
 };
 
 void AccessibilityTest::initTestCase()
@@ -245,18 +246,15 @@ void AccessibilityTest::initTestCase()
     const std::string folder = m_dir.path().toStdString() + "/Config/";
     QDir().mkpath(QString::fromStdString(folder));
     makeWorkspace(folder);
-    m_window = std::make_unique<TFrmMain>(QString::fromStdString(folder));
-    m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    m_window->show();
-    m_window->activateWindow();
+    m_window.open(QString::fromStdString(folder));
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     // The view check boxes show after the first navigation.
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->CbEditURL->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(test::widgets(*m_window).showAddressRow->isVisible(), 20000);
 }
 
 void AccessibilityTest::cleanupTestCase()
 {
-    m_window.reset();
+    m_window.close();
 }
 
 void AccessibilityTest::mainWindowNamesEveryControl()
@@ -325,14 +323,14 @@ void AccessibilityTest::previewAndAboutNameEveryControl()
         shown = true;
         unnamed << unnamedControls(dialog);
     });
-    m_window->About1Click();
+    m_window->showAboutBox();
     QVERIFY(shown);
     QVERIFY2(unnamed.isEmpty(), report(unnamed).constData());
 }
 
 void AccessibilityTest::submissionsViewAndRecordEditorNameEveryControl()
 {
-    m_window->MnSubmissions->trigger();
+    test::widgets(*m_window).submissions->trigger();
     SubmissionsWindow *view = m_window->submissionsWindow();
     QVERIFY(QTest::qWaitForWindowExposed(view));
     QStringList unnamed = unnamedControls(view);
@@ -353,9 +351,9 @@ void AccessibilityTest::labelsAreTiedToTheirFields()
     // A label beside a field is its buddy: the field is announced with it, and the label's
     // mnemonic, where it has one, moves to the field.
     const std::pair<QLabel *, QWidget *> mainWindow[] = {
-        {m_window->LblUser, m_window->EdtUserName},
-        {m_window->LblIHPassword, m_window->EdtPassword},
-        {m_window->LblIHSiteArtID, m_window->EdtSiteArtID}};
+        {test::child<QLabel>(*m_window, "LblUser"), test::widgets(*m_window).loginName},
+        {test::child<QLabel>(*m_window, "LblIHPassword"), test::widgets(*m_window).password},
+        {test::child<QLabel>(*m_window, "LblIHSiteArtID"), test::widgets(*m_window).siteArticleId}};
     for (const auto &[label, field] : mainWindow)
         QCOMPARE(label->buddy(), field);
 
@@ -384,17 +382,17 @@ void AccessibilityTest::labelsAreTiedToTheirFields()
 void AccessibilityTest::tabFollowsTheMainWindowsLayout()
 {
     // The list column from top to bottom, each list followed by its buttons.
-    QCOMPARE(tabWalk(m_window->EdtAppTitle, 8),
+    QCOMPARE(tabWalk(test::widgets(*m_window).projectName, 8),
              (QStringList{"EdtAppTitle", "LtSubmitUrl", "BtnAddURL", "BtnUpdateURL", "BtnDeleteURL",
                           "LbArticleName", "BtnAddArticle2", "BtnUpdateArticleCont",
                           "BtnDeleteArticleCont"}));
     // Shift+Tab goes the same way back.
     QCOMPARE(
-        tabWalk(m_window->LbArticleName, 4, Qt::Key_Backtab),
+        tabWalk(test::widgets(*m_window).articleList, 4, Qt::Key_Backtab),
         (QStringList{"LbArticleName", "BtnDeleteURL", "BtnUpdateURL", "BtnAddURL", "LtSubmitUrl"}));
     // The address bar, its view check boxes and the login panel from left to right (the site
     // article ID field shows only in the full login panel), then the browser's tabs.
-    QCOMPARE(tabWalk(m_window->EditCurURL, 12),
+    QCOMPARE(tabWalk(test::widgets(*m_window).address, 12),
              (QStringList{"EditCurURL", "BtnRun", "BtnSaveAsNewWebsite", "CbWebsites", "CbEditURL",
                           "CbViewArticleDetail", "EdtUserName", "EdtPassword", "CbHideChar",
                           "BtnAddUrlBtn", "BtnUpdateASite", "BtnDeleteASite",
@@ -408,7 +406,8 @@ void AccessibilityTest::f6LeavesThePageForTheAddressBar()
     QCOMPARE(tabWalk(page, 2), (QStringList{"WebBrowser1", "WebBrowser1", "WebBrowser1"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     QCOMPARE(focusedName(), QString("EditCurURL"));
-    QCOMPARE(m_window->EditCurURL->selectedText(), m_window->EditCurURL->text());
+    QCOMPARE(test::widgets(*m_window).address->selectedText(),
+             test::widgets(*m_window).address->text());
 }
 
 void AccessibilityTest::tabFollowsTheWebsiteEditorsLayout()

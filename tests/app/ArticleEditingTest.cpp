@@ -7,6 +7,7 @@
 #include "ContentTabWidget.h"
 #include "EngineSetup.h"
 #include "LocalHttpServer.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PageScript.h"
 #include "SettingsFile.h"
@@ -65,14 +66,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-std::unique_ptr<TFrmMain> openWindow(const DataFolder &folder)
-{
-    auto window = std::make_unique<TFrmMain>(folder.path());
-    window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    window->show();
-    return window;
-}
-
 QToolButton *toolButton(TFrmMain &window, const char *name)
 {
     return window.contentEditor()->findChild<QToolButton *>(QString::fromLatin1(name));
@@ -122,7 +115,7 @@ void ArticleEditingTest::linkReplacesSelectedImageAndIsRememberedAcrossRuns()
 {
     DataFolder folder;
     {
-        auto window = openWindow(folder);
+        test::OpenWindow window(folder.path());
         ContentEditor *editor = window->contentEditor();
         QToolButton *button = toolButton(*window, "BtnAddLink");
         QVERIFY(button->isEnabled());
@@ -140,7 +133,7 @@ void ArticleEditingTest::linkReplacesSelectedImageAndIsRememberedAcrossRuns()
                 link->EdtLinkText->setText("Last text");
                 link->EdtLinkURL->setText("http://last.example/");
                 link->CbTarget->setCurrentIndex(3);
-                link->Edit3->setText("color:red");
+                link->EdtStyle->setText("color:red");
                 QTest::mouseClick(link->BtnConfirm, Qt::LeftButton);
             });
         });
@@ -156,7 +149,7 @@ void ArticleEditingTest::linkReplacesSelectedImageAndIsRememberedAcrossRuns()
     QCOMPARE(folder.settings().readString("Link", "Text", ""), std::string("Last text"));
     QCOMPARE(folder.settings().readString("Link", "URL", ""), std::string("http://last.example/"));
 
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     QToolButton *button = toolButton(*window, "BtnAddLink");
     QTimer::singleShot(0, window.get(), [&] {
         TFrmLink *link = window->articleEditing().linkDialog();
@@ -165,7 +158,7 @@ void ArticleEditingTest::linkReplacesSelectedImageAndIsRememberedAcrossRuns()
             QCOMPARE(link->EdtLinkText->text(), QString("Last text"));
             QCOMPARE(link->EdtLinkURL->text(), QString("http://last.example/"));
             QCOMPARE(link->CbTarget->currentIndex(), 0);
-            QVERIFY(link->Edit3->text().isEmpty());
+            QVERIFY(link->EdtStyle->text().isEmpty());
             QTest::keyClick(link->EdtLinkText, Qt::Key_Escape);
         });
     });
@@ -177,7 +170,7 @@ void ArticleEditingTest::imageIsInsertedAndRememberedAcrossRuns()
 {
     DataFolder folder;
     {
-        auto window = openWindow(folder);
+        test::OpenWindow window(folder.path());
         window->contentEditor()->loadContent("<p id=\"p1\">text</p>");
         QTRY_VERIFY(window->contentEditor()->designSurfaceInStep());
         QTimer::singleShot(0, window.get(), [&] {
@@ -195,7 +188,7 @@ void ArticleEditingTest::imageIsInsertedAndRememberedAcrossRuns()
                         .contains("<img src=\"cat.png\" alt=\"Cat\" width=\"40\">"));
         window->close();
     }
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     QTimer::singleShot(0, window.get(), [&] {
         TFrmImage *image = window->articleEditing().imageDialog();
         whenShown(image, [image] {
@@ -203,7 +196,7 @@ void ArticleEditingTest::imageIsInsertedAndRememberedAcrossRuns()
             QCOMPARE(image->EdtAlt->text(), QString("Cat"));
             QVERIFY(image->EdtWidth->text().isEmpty());
             QVERIFY(image->EdtHeight->text().isEmpty());
-            QVERIFY(image->Edit4->text().isEmpty());
+            QVERIFY(image->EdtStyle->text().isEmpty());
             QTest::mouseClick(image->BtnClose, Qt::LeftButton);
         });
     });
@@ -214,7 +207,7 @@ void ArticleEditingTest::imageIsInsertedAndRememberedAcrossRuns()
 void ArticleEditingTest::previewShowsTheContent()
 {
     DataFolder folder;
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     window->contentEditor()->loadContent(
         "<p>Seen in the preview</p><p><a id=\"link\" href=\"http://127.0.0.1:9/linked\" "
         "style=\"font-size:40px\">a link</a></p>");
@@ -258,7 +251,7 @@ void ArticleEditingTest::previewTakesKeysAndClicksWhileTheEngineIsSlow()
     server.holdImage("/held.gif");
 
     DataFolder folder;
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     QSignalSpy asked(window->contentEditor(), &ContentEditor::previewRequested);
     QPlainTextEdit *source = showSourcePage(*window);
     const QString first =
@@ -295,7 +288,7 @@ void ArticleEditingTest::previewTakesKeysAndClicksWhileTheEngineIsSlow()
 void ArticleEditingTest::previewSaysWhenTheArticleIsTooLarge()
 {
     DataFolder folder;
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     QPlainTextEdit *source = showSourcePage(*window);
     QToolButton *previewButton = toolButton(*window, "BtnPreview");
 
@@ -321,7 +314,7 @@ void ArticleEditingTest::viewArticleDetailEditsAndStoresTheSelectedArticle()
     DataFolder folder;
     folder.addArticles(2);
     folder.settings().writeInteger("defualt", "SoftwareInd", 1);
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     QCOMPARE(window->contentEditor()->articleTitle(), std::string("Title 1"));
 
     QTimer::singleShot(0, window.get(), [&] {
@@ -331,13 +324,13 @@ void ArticleEditingTest::viewArticleDetailEditsAndStoresTheSelectedArticle()
             QVERIFY(!dialog->EdtArticleName->isEnabled());
             QCOMPARE(dialog->EdtArticleName->text(), QString("article1"));
             QCOMPARE(dialog->shortRows[0].text->text(), QString("clause of 1"));
-            QVERIFY(window->MnAdvanceModel->isChecked());
+            QVERIFY(test::widgets(*window).advancedMode->isChecked());
             dialog->shortRows[0].text->setText("changed in the dialog");
             QTest::mouseClick(dialog->BtnConfirm, Qt::LeftButton);
         });
     });
-    window->CbViewArticleDetail->setChecked(true);
-    QVERIFY(!window->CbViewArticleDetail->isChecked());
+    test::widgets(*window).viewArticleDetail->setChecked(true);
+    QVERIFY(!test::widgets(*window).viewArticleDetail->isChecked());
     QVERIFY(!window->articleEditing().articleEditor()->isVisible());
     QCOMPARE(window->workspace().articles().currentArticle().shortClauses[0].text,
              std::string("changed in the dialog"));
@@ -355,8 +348,8 @@ void ArticleEditingTest::viewArticleDetailEditsAndStoresTheSelectedArticle()
             QTest::keyClick(dialog->shortRows[0].text, Qt::Key_Escape);
         });
     });
-    window->CbViewArticleDetail->setChecked(true);
-    QVERIFY(!window->CbViewArticleDetail->isChecked());
+    test::widgets(*window).viewArticleDetail->setChecked(true);
+    QVERIFY(!test::widgets(*window).viewArticleDetail->isChecked());
     QCOMPARE(folder.settings().readString("software1", "ShowClause1", ""),
              std::string("changed in the dialog"));
     QCOMPARE(window->workspace().articles().currentArticle().shortClauses[0].text,
@@ -366,11 +359,11 @@ void ArticleEditingTest::viewArticleDetailEditsAndStoresTheSelectedArticle()
 void ArticleEditingTest::viewArticleDetailWithoutArticlesOpensNothing()
 {
     DataFolder folder;
-    auto window = openWindow(folder);
-    window->CbViewArticleDetail->setChecked(true);
-    QVERIFY(window->CbViewArticleDetail->isChecked());
+    test::OpenWindow window(folder.path());
+    test::widgets(*window).viewArticleDetail->setChecked(true);
+    QVERIFY(test::widgets(*window).viewArticleDetail->isChecked());
     QVERIFY(!window->articleEditing().articleEditor());
-    window->CbViewArticleDetail->setChecked(false);
+    test::widgets(*window).viewArticleDetail->setChecked(false);
 }
 
 int main(int argc, char *argv[])

@@ -5,6 +5,7 @@
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
@@ -108,31 +109,30 @@ private:
 };
 
 struct Window {
-    explicit Window(const QString &folder) : main(std::make_unique<TFrmMain>(folder))
+    explicit Window(const QString &folder) : main(folder)
     {
         main->confirmCloseAfterFailedSave = [this](const QString &reason) {
             closeQuestions << reason;
             return closeAnyway;
         };
         main->listCommands().showMessage = [this](const QString &text) { messages << text; };
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(!main->TimerFirstRun->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(main.started(), 10000);
     }
     ~Window()
     {
         closeAnyway = true;
-        main->close();
+        main.close();
     }
     TFrmMain *operator->() const { return main.get(); }
-    QString hint() const { return main->PnlHint->text(); }
+    TFrmMain &operator*() const { return *main; }
+    QString hint() const { return test::widgets(*main).hint->text(); }
 
     // Types a login name into the login panel and stores it with Enter.
     void typeLoginName(const QString &name) const
     {
-        main->EdtUserName->setFocus();
-        main->EdtUserName->setText(name);
-        QTest::keyClick(main->EdtUserName, Qt::Key_Return);
+        test::widgets(*main).loginName->setFocus();
+        test::widgets(*main).loginName->setText(name);
+        QTest::keyClick(test::widgets(*main).loginName, Qt::Key_Return);
     }
 
     // Adds a website through the website editor, answered as a user would.
@@ -157,7 +157,7 @@ struct Window {
         main->listCommands().BtnAddURLClick();
     }
 
-    std::unique_ptr<TFrmMain> main;
+    test::OpenWindow main;
     QStringList closeQuestions;
     QStringList messages;
     bool closeAnyway = false;
@@ -209,10 +209,10 @@ void BadInputTest::damagedFilesShowWhatIsReadable()
     copyFolder(fixture(corpus), folder);
     {
         Window w(folder);
-        QCOMPARE(shownNames(w->LtSubmitUrl), websites);
-        QCOMPARE(shownNames(w->LbArticleName), articles);
+        QCOMPARE(shownNames(test::widgets(*w).websiteList), websites);
+        QCOMPARE(shownNames(test::widgets(*w).articleList), articles);
         QCOMPARE(w->workspace().websites().currentIndex(), website);
-        QCOMPARE(w->EdtUserName->text(), login);
+        QCOMPARE(test::widgets(*w).loginName->text(), login);
         QCOMPARE(w->contentEditor()->titleField()->text(), title);
         QCOMPARE(w.hint(), QString());
 
@@ -239,12 +239,12 @@ void BadInputTest::namesWithOddBytesKeepTheirBytes()
     Window w(folder);
 
     // Each name has its row, shown as far as it can be decoded.
-    QCOMPARE(w->LtSubmitUrl->model()->rowCount(), 3);
-    QCOMPARE(w->LbArticleName->model()->rowCount(), 3);
-    QVERIFY(shownNames(w->LtSubmitUrl).at(0).startsWith("nul"));
-    QVERIFY(shownNames(w->LtSubmitUrl).at(2).startsWith("caf"));
-    QVERIFY(shownNames(w->LbArticleName).at(2) == "fine");
-    QVERIFY(w->EdtUserName->text().startsWith("nul"));
+    QCOMPARE(test::widgets(*w).websiteList->model()->rowCount(), 3);
+    QCOMPARE(test::widgets(*w).articleList->model()->rowCount(), 3);
+    QVERIFY(shownNames(test::widgets(*w).websiteList).at(0).startsWith("nul"));
+    QVERIFY(shownNames(test::widgets(*w).websiteList).at(2).startsWith("caf"));
+    QVERIFY(shownNames(test::widgets(*w).articleList).at(2) == "fine");
+    QVERIFY(test::widgets(*w).loginName->text().startsWith("nul"));
 
     // Adding a website rewrites the names file: the other names keep their exact bytes.
     w.addWebsite("added");
@@ -257,7 +257,7 @@ void BadInputTest::namesWithOddBytesKeepTheirBytes()
     w->workspace().websites().selection()->selectOnly(1);
     w->LtSubmitUrlClick();
     QCOMPARE(w->workspace().websites().currentIndex(), 1);
-    QVERIFY(!w->EdtUserName->text().isEmpty());
+    QVERIFY(!test::widgets(*w).loginName->text().isEmpty());
 }
 
 void BadInputTest::tenMegabyteLinesAreShownCutAndKeptWhole()
@@ -279,17 +279,18 @@ void BadInputTest::tenMegabyteLinesAreShownCutAndKeptWhole()
 
     {
         Window w(folder);
-        QCOMPARE(w->LtSubmitUrl->model()->rowCount(), 3);
-        QCOMPARE(shownNames(w->LtSubmitUrl).at(2), QString("last"));
-        QVERIFY(shownNames(w->LtSubmitUrl).at(1).startsWith("nnnn"));
-        QCOMPARE(w->LbArticleName->model()->rowCount(), 1);
+        QCOMPARE(test::widgets(*w).websiteList->model()->rowCount(), 3);
+        QCOMPARE(shownNames(test::widgets(*w).websiteList).at(2), QString("last"));
+        QVERIFY(shownNames(test::widgets(*w).websiteList).at(1).startsWith("nnnn"));
+        QCOMPARE(test::widgets(*w).articleList->model()->rowCount(), 1);
         // Values of the settings file are read as far as a value may go.
-        QCOMPARE(w->EdtUserName->text().size(), qsizetype(SettingsFile::maxStringLength));
+        QCOMPARE(test::widgets(*w).loginName->text().size(),
+                 qsizetype(SettingsFile::maxStringLength));
         // The list draws its rows, the long one too.
-        w->LtSubmitUrl->viewport()->repaint();
+        test::widgets(*w).websiteList->viewport()->repaint();
         w->workspace().websites().selection()->selectOnly(2);
         w->LtSubmitUrlClick();
-        QCOMPARE(w->EdtUserName->text(), QString());
+        QCOMPARE(test::widgets(*w).loginName->text(), QString());
         w->close();
     }
     // Nothing the user did not change was cut short: the names and the body are whole.
@@ -311,14 +312,14 @@ void BadInputTest::dataFolderThatIsAFile()
     }
     {
         Window w(folder + "/");
-        QCOMPARE(w->LtSubmitUrl->model()->rowCount(), 0);
-        QCOMPARE(w->LbArticleName->model()->rowCount(), 0);
+        QCOMPARE(test::widgets(*w).websiteList->model()->rowCount(), 0);
+        QCOMPARE(test::widgets(*w).articleList->model()->rowCount(), 0);
         // The user learns at once that nothing will be kept, and why.
         QVERIFY2(w.hint().contains(folder), qPrintable(w.hint()));
 
         w.addWebsite("added");
         QVERIFY2(w.hint().contains("SDUrl.txt"), qPrintable(w.hint()));
-        QCOMPARE(w->LtSubmitUrl->model()->rowCount(), 0);
+        QCOMPARE(test::widgets(*w).websiteList->model()->rowCount(), 0);
         w->close();
         QCOMPARE(w.closeQuestions.size(), 1);
     }
@@ -366,23 +367,23 @@ void BadInputTest::unwritableDataFolder()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     // What is readable is shown.
-    QCOMPARE(shownNames(w->LtSubmitUrl), (QStringList{"site0", "site1"}));
-    QCOMPARE(shownNames(w->LbArticleName), QStringList{"article0"});
-    QCOMPARE(w->EdtUserName->text(), QString("user0"));
+    QCOMPARE(shownNames(test::widgets(*w).websiteList), (QStringList{"site0", "site1"}));
+    QCOMPARE(shownNames(test::widgets(*w).articleList), QStringList{"article0"});
+    QCOMPARE(test::widgets(*w).loginName->text(), QString("user0"));
     QCOMPARE(w->contentEditor()->titleField()->text(), QString("Kept title"));
 
     // Each failed save says so in the hint strip, naming the file.
     w.typeLoginName("typed.user");
     QVERIFY2(w.hint().contains("defualt.ini"), qPrintable(w.hint()));
-    w->PnlHint->clear();
+    test::widgets(*w).hint->clear();
     w.addWebsite("added");
     QVERIFY2(w.hint().contains("SDUrl.txt"), qPrintable(w.hint()));
-    QCOMPARE(w->LtSubmitUrl->model()->rowCount(), 2);
-    w->PnlHint->clear();
+    QCOMPARE(test::widgets(*w).websiteList->model()->rowCount(), 2);
+    test::widgets(*w).hint->clear();
     w->workspace().websites().selection()->selectOnly(1);
     w->listCommands().BtnDeleteURLClick();
     QVERIFY2(!w.hint().isEmpty(), "a failed removal is not reported");
-    QCOMPARE(w->LtSubmitUrl->model()->rowCount(), 2);
+    QCOMPARE(test::widgets(*w).websiteList->model()->rowCount(), 2);
 
     // Closing asks; the window stays open unless the user agrees to lose the changes.
     w->close();

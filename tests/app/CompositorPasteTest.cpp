@@ -7,6 +7,7 @@
 // the window is on (the outer one of a nested compositor).
 #include "BrowserTabs.h"
 #include "EngineSetup.h"
+#include "MainWindowFixture.h"
 #include "PageScript.h"
 #include "PasteFolder.h"
 #include "TFrmMain.h"
@@ -89,7 +90,7 @@ private:
     QString password() const;
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TFrmMain> m_window;
+    test::OpenWindow m_window;
     TWebbrowser *m_browser = nullptr;
 };
 
@@ -103,21 +104,19 @@ void CompositorPasteTest::initTestCase()
     }
     const std::string folder = m_dir.path().toStdString() + "/Config/";
     writePasteFolder(folder);
-    m_window = std::make_unique<TFrmMain>(QString::fromStdString(folder));
-    m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    m_window->show();
+    m_window.open(QString::fromStdString(folder));
     // The compositor gives the keyboard to a new window by itself; clients cannot ask for it.
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 30000));
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 10000);
     m_browser = m_window->browserTabs()->firstBrowser();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->TimerFirstRun->isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isStarting(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), QString("Submission form"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->readyState() == TWebbrowser::ReadyState::Complete, 60000);
 }
 
 void CompositorPasteTest::cleanupTestCase()
 {
-    m_window.reset();
+    m_window.close();
 }
 
 void CompositorPasteTest::pressShortcut(const QStringList &key)
@@ -159,13 +158,15 @@ void CompositorPasteTest::typedShortcutsPasteIntoEveryKindOfField_data()
     QTest::addColumn<QString>("read");
     QTest::addColumn<QStringList>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("input, Ctrl+U") << "login" << "value" << QStringList{"u"} << "ann.writer";
-    QTest::newRow("password field, Ctrl+W")
-        << "password" << "value" << QStringList{"w"} << " pass word";
-    QTest::newRow("text area, Ctrl+F2") << "body" << "value" << QStringList{"-k", "F2"}
-                                        << "Bold body";
+    QTest::newRow("input, Ctrl+U") << "login"
+                                   << "value" << QStringList{"u"} << "ann.writer";
+    QTest::newRow("password field, Ctrl+W") << "password"
+                                            << "value" << QStringList{"w"} << " pass word";
+    QTest::newRow("text area, Ctrl+F2") << "body"
+                                        << "value" << QStringList{"-k", "F2"} << "Bold body";
     QTest::newRow("contenteditable, Ctrl+F2")
-        << "rich" << "innerHTML" << QStringList{"-k", "F2"} << "<b>Bold</b> body";
+        << "rich"
+        << "innerHTML" << QStringList{"-k", "F2"} << "<b>Bold</b> body";
 }
 
 void CompositorPasteTest::typedShortcutsPasteIntoEveryKindOfField()
@@ -179,8 +180,7 @@ void CompositorPasteTest::typedShortcutsPasteIntoEveryKindOfField()
     focusPageField(field);
     pressShortcut(key);
     QTRY_VERIFY_WITH_TIMEOUT(
-        evaluate(m_browser, element + "." + read).toString().contains(expected),
-        10000);
+        evaluate(m_browser, element + "." + read).toString().contains(expected), 10000);
     releaseCtrl();
     // Once, not twice: a key the page leaves unhandled must not paste again.
     QTest::qWait(300);
@@ -224,7 +224,7 @@ void CompositorPasteTest::passwordLeavesTheClipboardWhenTheWindowCloses()
     releaseCtrl();
     QTRY_COMPARE_WITH_TIMEOUT(pastedElsewhere(), password(), 5000);
     m_window->close();
-    m_window.reset();
+    m_window.close();
     QTest::qWait(500);
     QCOMPARE(pastedElsewhere(), QString());
 }

@@ -3,6 +3,7 @@
 // before the command or after it, never a mix, even after the close has written the settings.
 #include "CrashPoints.h"
 #include "EngineSetup.h"
+#include "MainWindowFixture.h"
 #include "TFrmMain.h"
 
 #include <QApplication>
@@ -27,10 +28,8 @@ int runInChildProcess(size_t command, const std::string &folder, int crashAfter,
 
 void openAndCloseWindow(const std::string &folder)
 {
-    TFrmMain window(QString::fromStdString(folder));
-    window.confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::OpenWindow window(QString::fromStdString(folder));
+    QVERIFY(window->isVisible());
     window.close();
 }
 

@@ -6,6 +6,7 @@
 #include "DataFolderLocation.h"
 #include "EngineSetup.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SingleInstance.h"
@@ -94,10 +95,9 @@ struct Answers {
     QList<bool> replies;
 };
 
-std::unique_ptr<TFrmMain> openWindow(const QString &folder, Answers &answers)
+test::OpenWindow openWindow(const QString &folder, Answers &answers)
 {
-    auto window = std::make_unique<TFrmMain>(folder);
-    window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
+    test::OpenWindow window(folder);
     window->dataExchange().setFolderPicker([&answers](const QString &, const QString &) {
         return answers.folders.isEmpty() ? QString() : answers.folders.takeFirst();
     });
@@ -106,7 +106,6 @@ std::unique_ptr<TFrmMain> openWindow(const QString &folder, Answers &answers)
         return answers.replies.isEmpty() || answers.replies.takeFirst();
     });
     window->dataExchange().setFolderOpener([](const QString &) {});
-    window->show();
     return window;
 }
 
@@ -228,28 +227,30 @@ void DataFolderWindowTest::importTakesEffectAtOnceAndSurvivesTheClose()
     auto window = openWindow(folder.path(), answers);
     QCOMPARE(window->contentEditor()->articleTitle(), std::string("old title1"));
     // Typed but not saved before the import: the import replaces it.
-    window->EdtUserName->setText("typed before the import");
+    test::widgets(*window).loginName->setText("typed before the import");
 
     answers.folders << exported.path();
     window->BtnIHImportClick();
     QVERIFY(copyEnded(*window));
 
     QVERIFY(answers.questions.isEmpty());
-    QCOMPARE(listed(window->LtSubmitUrl), QStringList({"new site0", "new site1", "new site2"}));
-    QCOMPARE(listed(window->LbArticleName), QStringList({"new article0", "new article1"}));
+    QCOMPARE(listed(test::widgets(*window).websiteList),
+             QStringList({"new site0", "new site1", "new site2"}));
+    QCOMPARE(listed(test::widgets(*window).articleList),
+             QStringList({"new article0", "new article1"}));
     QCOMPARE(window->workspace().websites().currentIndex(), 2);
-    QCOMPARE(window->EdtUserName->text(), QString("new user2"));
-    QCOMPARE(window->EdtPassword->text(), QString("new pass2"));
-    QVERIFY(window->CbHideChar->isChecked());
+    QCOMPARE(test::widgets(*window).loginName->text(), QString("new user2"));
+    QCOMPARE(test::widgets(*window).password->text(), QString("new pass2"));
+    QVERIFY(test::widgets(*window).hidePassword->isChecked());
     QCOMPARE(window->workspace().articles().currentIndex(), 0);
     QCOMPARE(window->contentEditor()->articleTitle(), std::string("new title0"));
     QCOMPARE(window->workspace().articles().currentArticle().shortClauses[0].text,
              std::string("new clause0"));
-    QVERIFY2(window->PnlHint->text().contains("now show them"),
-             qPrintable(window->PnlHint->text()));
+    QVERIFY2(test::widgets(*window).hint->text().contains("now show them"),
+             qPrintable(test::widgets(*window).hint->text()));
 
     window->close();
-    window.reset();
+    window.close();
     // Nothing held from before the import was written back.
     QCOMPARE(folder.read("SDUrl.txt"), std::string("new site0\r\nnew site1\r\nnew site2\r\n"));
     // The editor saved at close what it shows: the imported article, however the engine
@@ -277,8 +278,8 @@ void DataFolderWindowTest::listCommandsAfterAnImportWorkOnTheImportedData()
     window->BtnIHImportClick();
     QVERIFY(copyEnded(*window));
 
-    window->LtSubmitUrl->setFocus();
-    QTest::keyClick(window->LtSubmitUrl, Qt::Key_Down);
+    test::widgets(*window).websiteList->setFocus();
+    QTest::keyClick(test::widgets(*window).websiteList, Qt::Key_Down);
     QTRY_COMPARE(window->workspace().websites().currentIndex(), 1);
     window->listCommands().BtnDeleteURLClick();
     QCOMPARE(folder.read("SDUrl.txt"), std::string("new site0\r\n"));
@@ -318,10 +319,10 @@ void DataFolderWindowTest::importOfTheFolderChosenAtExportFindsTheExport()
 
     QCOMPARE(answers.questions.size(), 1);
     QVERIFY2(answers.questions[0].contains(exportFolderName), qPrintable(answers.questions[0]));
-    QCOMPARE(listed(window->LtSubmitUrl), QStringList({"new site0", "new site1"}));
-    QCOMPARE(window->EdtUserName->text(), QString("new user1"));
-    QVERIFY2(window->PnlHint->text().contains(exportFolderName),
-             qPrintable(window->PnlHint->text()));
+    QCOMPARE(listed(test::widgets(*window).websiteList), QStringList({"new site0", "new site1"}));
+    QCOMPARE(test::widgets(*window).loginName->text(), QString("new user1"));
+    QVERIFY2(test::widgets(*window).hint->text().contains(exportFolderName),
+             qPrintable(test::widgets(*window).hint->text()));
 }
 
 void DataFolderWindowTest::importOfAFolderMissingDataFilesAsks()
@@ -339,8 +340,8 @@ void DataFolderWindowTest::importOfAFolderMissingDataFilesAsks()
     QCOMPARE(answers.questions.size(), 1);
     QVERIFY2(answers.questions[0].contains("defualt.ini, articles.txt"),
              qPrintable(answers.questions[0]));
-    QCOMPARE(window->PnlHint->text(), QString("Nothing was imported."));
-    QCOMPARE(listed(window->LtSubmitUrl), QStringList({"old site0", "old site1"}));
+    QCOMPARE(test::widgets(*window).hint->text(), QString("Nothing was imported."));
+    QCOMPARE(listed(test::widgets(*window).websiteList), QStringList({"old site0", "old site1"}));
     QCOMPARE(folder.read("SDUrl.txt"), std::string("old site0\r\nold site1\r\n"));
 
     answers.folders << partial.path();
@@ -348,9 +349,9 @@ void DataFolderWindowTest::importOfAFolderMissingDataFilesAsks()
     window->BtnIHImportClick();
     QVERIFY(copyEnded(*window));
     // The name is not paired with the old website's data: the settings went with the import.
-    QCOMPARE(listed(window->LtSubmitUrl), QStringList({"only site"}));
-    QCOMPARE(window->EdtUserName->text(), QString());
-    QCOMPARE(listed(window->LbArticleName), QStringList());
+    QCOMPARE(listed(test::widgets(*window).websiteList), QStringList({"only site"}));
+    QCOMPARE(test::widgets(*window).loginName->text(), QString());
+    QCOMPARE(listed(test::widgets(*window).articleList), QStringList());
     QCOMPARE(folder.read("articles.txt"), std::string("<missing>"));
     window->close();
     SettingsFile settings(folder.bytes("defualt.ini"));
@@ -372,30 +373,30 @@ void DataFolderWindowTest::inputDuringAnExportIsHandledOnceAndInOrder()
     auto openGate = qScopeGuard([&gate] { gate.release(1 << 20); });
 
     answers.folders << picked.path();
-    window->MnDataExport->trigger();
+    test::widgets(*window).dataExport->trigger();
     QVERIFY(window->dataExchange().isCopying());
-    QVERIFY(window->BtnCancelCopy->isVisible());
+    QVERIFY(test::widgets(*window).cancelCopy->isVisible());
 
-    clickRow(window->LtSubmitUrl, 1);
+    clickRow(test::widgets(*window).websiteList, 1);
     QCOMPARE(window->workspace().websites().currentIndex(), 1);
-    QCOMPARE(window->EdtUserName->text(), QString("old user1"));
-    QTest::keyClicks(window->EdtUserName, "xyz");
-    window->LtSubmitUrl->setFocus();
-    QTest::keyClick(window->LtSubmitUrl, Qt::Key_Down);
+    QCOMPARE(test::widgets(*window).loginName->text(), QString("old user1"));
+    QTest::keyClicks(test::widgets(*window).loginName, "xyz");
+    test::widgets(*window).websiteList->setFocus();
+    QTest::keyClick(test::widgets(*window).websiteList, Qt::Key_Down);
     QCOMPARE(window->workspace().websites().currentIndex(), 2);
-    QCOMPARE(window->EdtUserName->text(), QString("old user2"));
+    QCOMPARE(test::widgets(*window).loginName->text(), QString("old user2"));
     QVERIFY(window->dataExchange().isCopying());
 
     gate.release(1 << 20);
     QVERIFY(copyEnded(*window));
     const QString exported = picked.path() + "/" + exportFolderName + "/";
-    QCOMPARE(window->PnlHint->text(), "successfully exported file to: " + exported);
-    QVERIFY(!window->BtnCancelCopy->isVisible());
-    QCOMPARE(window->ProgressBar1->value(), 0);
+    QCOMPARE(test::widgets(*window).hint->text(), "successfully exported file to: " + exported);
+    QVERIFY(!test::widgets(*window).cancelCopy->isVisible());
+    QCOMPARE(test::widgets(*window).progress->value(), 0);
     QCOMPARE(QDir(exported).entryList(QDir::Files).size(), 3 + 12);
 
     window->close();
-    window.reset();
+    window.close();
     SettingsFile settings(folder.bytes("defualt.ini"));
     QCOMPARE(settings.readString("1", "User", ""), std::string("old user1xyz"));
     QCOMPARE(settings.readString("2", "User", ""), std::string("old user2"));
@@ -422,23 +423,23 @@ void DataFolderWindowTest::cancelledImportLeavesTheFolderAsItWas()
     window->BtnIHImportClick();
     QVERIFY(window->dataExchange().isCopying());
     gate.release(2);
-    QTRY_VERIFY(window->ProgressBar1->value() > 0);
-    window->CbHideChar->click();
-    QVERIFY2(window->PnlHint->text().contains("another operation is still writing"),
-             qPrintable(window->PnlHint->text()));
-    click(window->BtnCancelCopy, window->BtnCancelCopy->rect().center());
+    QTRY_VERIFY(test::widgets(*window).progress->value() > 0);
+    test::widgets(*window).hidePassword->click();
+    QVERIFY2(test::widgets(*window).hint->text().contains("another operation is still writing"),
+             qPrintable(test::widgets(*window).hint->text()));
+    click(test::widgets(*window).cancelCopy, test::widgets(*window).cancelCopy->rect().center());
     gate.release(1 << 20);
     QVERIFY(copyEnded(*window));
 
-    QCOMPARE(window->PnlHint->text(),
+    QCOMPARE(test::widgets(*window).hint->text(),
              QString("Import cancelled: the data folder was not changed."));
     QCOMPARE(imported.count(), 0);
     QCOMPARE(snapshot(folder.path()), before);
-    QCOMPARE(listed(window->LtSubmitUrl), QStringList({"old site0", "old site1"}));
-    QCOMPARE(window->EdtUserName->text(), QString("old user1"));
+    QCOMPARE(listed(test::widgets(*window).websiteList), QStringList({"old site0", "old site1"}));
+    QCOMPARE(test::widgets(*window).loginName->text(), QString("old user1"));
 
     window->close();
-    window.reset();
+    window.close();
     QCOMPARE(folder.read("SDUrl.txt"), std::string("old site0\r\nold site1\r\n"));
     QCOMPARE(folder.read("articles.txt"), std::string("old article0\r\nold article1\r\n"));
     QCOMPARE(folder.read("html1.txt"), std::string("<p>old body1</p>\r\n"));
@@ -465,12 +466,12 @@ void DataFolderWindowTest::closingDuringAnImportWaitsForItToStop()
     window->BtnIHImportClick();
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
-    QVERIFY2(window->PnlHint->text().startsWith("Closing once"),
-             qPrintable(window->PnlHint->text()));
+    QVERIFY2(test::widgets(*window).hint->text().startsWith("Closing once"),
+             qPrintable(test::widgets(*window).hint->text()));
     gate.release(1 << 20);
     QTRY_VERIFY(!window->isVisible());
     QVERIFY(!window->dataExchange().isBusy());
-    window.reset();
+    window.close();
 
     QCOMPARE(folder.read("SDUrl.txt"), std::string("old site0\r\nold site1\r\n"));
     SettingsFile settings(folder.bytes("defualt.ini"));
@@ -524,9 +525,9 @@ void DataFolderWindowTest::unwritableFolderBesideTheProgramIsNamed()
     Answers answers;
     auto window = openWindow(choice.folder, answers);
     window->noteUnwritableProgramDataFolder(choice.unwritablePortableFolder);
-    QVERIFY2(window->PnlHint->text().contains(beside) &&
-                 window->PnlHint->text().contains(choice.folder),
-             qPrintable(window->PnlHint->text()));
+    QVERIFY2(test::widgets(*window).hint->text().contains(beside) &&
+                 test::widgets(*window).hint->text().contains(choice.folder),
+             qPrintable(test::widgets(*window).hint->text()));
     auto *about = window->aboutBox()->findChild<QLabel *>("LblDataFolder");
     QVERIFY(about);
     QVERIFY2(about->text().contains(beside) && about->text().contains("cannot be written"),
@@ -545,9 +546,9 @@ void DataFolderWindowTest::linkedSettingsFileStaysALink()
     }
     Answers answers;
     auto window = openWindow(folder.path(), answers);
-    window->CbHideChar->click();
+    test::widgets(*window).hidePassword->click();
     window->close();
-    window.reset();
+    window.close();
 
     QVERIFY(QFileInfo(folder.path() + "defualt.ini").isSymLink());
     SettingsFile settings(real.toStdString());

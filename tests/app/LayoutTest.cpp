@@ -7,6 +7,7 @@
 #include "ArticleEditing.h"
 #include "EngineSetup.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SubmissionRecordDialog.h"
@@ -150,7 +151,7 @@ private:
     QStringList checkModal(const std::function<void()> &open, QString *caption = nullptr);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TFrmMain> m_window;
+    test::OpenWindow m_window;
 };
 
 void LayoutTest::initTestCase()
@@ -159,19 +160,17 @@ void LayoutTest::initTestCase()
     const std::string folder = m_dir.path().toStdString() + "/Config/";
     QDir().mkpath(QString::fromStdString(folder));
     makeWorkspace(folder);
-    m_window = std::make_unique<TFrmMain>(QString::fromStdString(folder));
-    m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    m_window->show();
+    m_window.open(QString::fromStdString(folder));
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     // The view check boxes show after the first navigation.
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->CbEditURL->isVisible(), 20000);
-    QVERIFY(m_window->CbViewArticleDetail->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(test::widgets(*m_window).showAddressRow->isVisible(), 20000);
+    QVERIFY(test::widgets(*m_window).viewArticleDetail->isVisible());
     qInfo().noquote() << "Screen" << screenName();
 }
 
 void LayoutTest::cleanupTestCase()
 {
-    m_window.reset();
+    m_window.close();
 }
 
 QStringList LayoutTest::checkModal(const std::function<void()> &open, QString *caption)
@@ -192,19 +191,21 @@ QStringList LayoutTest::checkModal(const std::function<void()> &open, QString *c
 
 void LayoutTest::mainWindowFits()
 {
-    QVERIFY(m_window->SbLocation->isVisible());
-    QVERIFY(m_window->PnlLeftC->isVisible());
+    QVERIFY(test::widgets(*m_window).loginPanel->isVisible());
+    QVERIFY(test::widgets(*m_window).listColumn->isVisible());
     qInfo() << "Main window opened at" << m_window->size() << "least" << m_window->minimumSize();
     const QStringList problems = problemsOpenedAndSmallest(m_window.get());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     // The list column keeps its room at the window's least width.
     m_window->resize(m_window->minimumSize());
     QTRY_COMPARE(m_window->size(), m_window->minimumSize());
-    QVERIFY(m_window->PnlLeftC->width() >= m_window->PnlLeftC->minimumSizeHint().width());
-    QVERIFY(m_window->PnlLeftC->width() > 100);
+    QVERIFY(test::widgets(*m_window).listColumn->width() >=
+            test::widgets(*m_window).listColumn->minimumSizeHint().width());
+    QVERIFY(test::widgets(*m_window).listColumn->width() > 100);
     // The address field has the room to show an address.
-    QVERIFY(m_window->EditCurURL->width() >=
-            m_window->EditCurURL->fontMetrics().horizontalAdvance("https://www.example.org/"));
+    QVERIFY(test::widgets(*m_window).address->width() >=
+            test::widgets(*m_window).address->fontMetrics().horizontalAdvance(
+                "https://www.example.org/"));
     m_window->resize(1200, 820);
 }
 
@@ -254,7 +255,7 @@ void LayoutTest::linkAndImageDialogsFit()
 
 void LayoutTest::submissionsViewAndRecordEditorFit()
 {
-    m_window->MnSubmissions->trigger();
+    test::widgets(*m_window).submissions->trigger();
     SubmissionsWindow *view = m_window->submissionsWindow();
     QVERIFY(QTest::qWaitForWindowExposed(view));
     QStringList problems = problemsOpenedAndSmallest(view);
@@ -282,7 +283,7 @@ void LayoutTest::previewAndAboutFit()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     preview->close();
 
-    problems = checkModal([&] { m_window->About1Click(); });
+    problems = checkModal([&] { m_window->showAboutBox(); });
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
@@ -335,13 +336,13 @@ void LayoutTest::passwordsMaskWithAsterisks()
         return QChar(
             field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, field));
     };
-    m_window->CbHideChar->setChecked(true);
-    QCOMPARE(m_window->EdtPassword->echoMode(), QLineEdit::Password);
-    QCOMPARE(maskOf(m_window->EdtPassword), QChar('*'));
+    test::widgets(*m_window).hidePassword->setChecked(true);
+    QCOMPARE(test::widgets(*m_window).password->echoMode(), QLineEdit::Password);
+    QCOMPARE(maskOf(test::widgets(*m_window).password), QChar('*'));
     TFrmURLEdit *editor = m_window->listCommands().websiteEditor();
     QCOMPARE(editor->EdtPassword->echoMode(), QLineEdit::Password);
     QCOMPARE(maskOf(editor->EdtPassword), QChar('*'));
-    m_window->CbHideChar->setChecked(false);
+    test::widgets(*m_window).hidePassword->setChecked(false);
 }
 
 int main(int argc, char *argv[])

@@ -4,6 +4,7 @@
 #include "ContentEditor.h"
 #include "EngineSetup.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
 #include "TFrmURLEdit.h"
@@ -35,11 +36,11 @@ private slots:
 
 private:
     void clickWebsite(int row);
-    QString hint() const { return m_window->PnlHint->text(); }
+    QString hint() const { return test::widgets(*m_window).hint->text(); }
 
     QTemporaryDir m_dir;
     std::string m_folder;
-    std::unique_ptr<TFrmMain> m_window;
+    test::OpenWindow m_window;
 };
 
 void LimitHintsTest::initTestCase()
@@ -57,22 +58,19 @@ void LimitHintsTest::initTestCase()
     SaveListToFile({"Strict", "Open"}, m_folder + "SDUrl.txt");
     SaveListToFile({"Article"}, m_folder + "articles.txt");
 
-    m_window = std::make_unique<TFrmMain>(QString::fromStdString(m_folder));
-    m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    m_window->show();
-    m_window->activateWindow();
+    m_window.open(QString::fromStdString(m_folder));
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void LimitHintsTest::cleanupTestCase()
 {
     m_window->close();
-    m_window.reset();
+    m_window.close();
 }
 
 void LimitHintsTest::clickWebsite(int row)
 {
-    QListView *list = m_window->LtSubmitUrl;
+    QListView *list = test::widgets(*m_window).websiteList;
     const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at, 80);
@@ -110,7 +108,7 @@ void LimitHintsTest::limitsAreEditedInTheWebsiteEditor()
 {
     clickWebsite(1);
     QTRY_COMPARE(m_window->workspace().websites().currentIndex(), 1);
-    m_window->PnlHint->clear();
+    test::widgets(*m_window).hint->clear();
 
     TFrmURLEdit *editor = m_window->listCommands().websiteEditor();
     bool driven = false;

@@ -5,6 +5,7 @@
 #include "BrowserTabs.h"
 #include "ContentEditor.h"
 #include "EngineSetup.h"
+#include "MainWindowFixture.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmArticleEdit.h"
@@ -108,21 +109,20 @@ private:
 };
 
 struct Window {
-    explicit Window(const DataFolder &folder) : main(std::make_unique<TFrmMain>(folder.path()))
+    explicit Window(const DataFolder &folder) : main(folder.path())
     {
-        main->confirmCloseAfterFailedSave = [](const QString &) { return true; };
         main->listCommands().showMessage = [this](const QString &text) { messages << text; };
-        main->show();
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
         // The deferred first navigation is over before a command is judged by its page.
-        QTRY_VERIFY(!main->TimerFirstRun->isActive());
+        QTRY_VERIFY(main.started());
     }
     TFrmMain *operator->() const { return main.get(); }
+    TFrmMain &operator*() const { return *main; }
     WebsiteStore &websites() const { return main->workspace().websites(); }
     ArticleStore &articles() const { return main->workspace().articles(); }
     TFrmURLEdit *editor() const { return main->listCommands().websiteEditor(); }
 
-    std::unique_ptr<TFrmMain> main;
+    test::OpenWindow main;
     QStringList messages;
 };
 
@@ -197,7 +197,7 @@ void ListCommandsTest::everyCommandHasItsBindings()
         QCOMPARE(button->text(), QString(b.caption));
     }
     QStringList file;
-    for (QAction *action : w->MnFile->actions()) {
+    for (QAction *action : test::widgets(*w).fileMenu->actions()) {
         if (!action->isSeparator())
             file << action->objectName() + "=" + action->text();
     }
@@ -217,21 +217,22 @@ void ListCommandsTest::deleteRemovesThreeSelectedWebsitesAndCtrlZBringsThemBack(
     selection->selectOnly(0);
     for (int row : {2, 4})
         selection->select(w.websites().names()->index(row), QItemSelectionModel::Select);
-    w->LtSubmitUrl->setFocus();
+    test::widgets(*w).websiteList->setFocus();
 
-    QTest::keyClick(w->LtSubmitUrl, Qt::Key_Delete);
+    QTest::keyClick(test::widgets(*w).websiteList, Qt::Key_Delete);
 
     QCOMPARE(loadLines(folder.file("SDUrl.txt")), (Lines{"site1", "site3"}));
     SettingsFile settings(folder.file("defualt.ini"));
     QCOMPARE(settings.readString("1", "User", ""), std::string("user3"));
-    QCOMPARE(w->EdtUserName->text(), QString("user1")); // the one now in the first's place
+    QCOMPARE(test::widgets(*w).loginName->text(),
+             QString("user1")); // the one now in the first's place
     QVERIFY(w->findChild<QMenu *>("WebsiteListMenu")
                 ->actions()
                 .contains(w->listCommands().actions().undoWebsiteRemoval));
     QCOMPARE(w->listCommands().actions().undoWebsiteRemoval->text(), QString("Undo remove"));
     QVERIFY(w->listCommands().actions().undoWebsiteRemoval->isEnabled());
 
-    QTest::keyClick(w->LtSubmitUrl, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(test::widgets(*w).websiteList, Qt::Key_Z, Qt::ControlModifier);
 
     QCOMPARE(w.websites().count(), 5);
     // The removed websites' names and keys, at their old places; the password read back
@@ -239,7 +240,7 @@ void ListCommandsTest::deleteRemovesThreeSelectedWebsitesAndCtrlZBringsThemBack(
     auto after = folder.picture();
     QCOMPARE(after, before);
     QCOMPARE(w.websites().currentIndex(), 0);
-    QCOMPARE(w->EdtPassword->text(), QString("pass0"));
+    QCOMPARE(test::widgets(*w).password->text(), QString("pass0"));
     QVERIFY(!w->listCommands().actions().undoWebsiteRemoval->isEnabled());
 }
 
@@ -248,7 +249,7 @@ void ListCommandsTest::cancelledAddAddsNothingAndDoesNotNavigate()
     DataFolder folder;
     folder.addWebsites(1);
     Window w(folder);
-    w->CbWebsites->setChecked(false);
+    test::widgets(*w).showWebsites->setChecked(false);
     auto before = folder.picture();
     TWebbrowser *browser = w->currentBrowser();
     // Start-up is over once the browser has loaded its page and starts no other for a while:
@@ -261,7 +262,7 @@ void ListCommandsTest::cancelledAddAddsNothingAndDoesNotNavigate()
             startUpLoads.isEmpty() && browser->readyState() == TWebbrowser::ReadyState::Complete;
         quiet = settled ? quiet + 1 : 0;
     }
-    QString address = w->EditCurURL->text();
+    QString address = test::widgets(*w).address->text();
     QUrl page = browser->url();
     QSignalSpy loads(browser, &QWebEngineView::loadStarted);
     bool listsShown = false;
@@ -269,7 +270,8 @@ void ListCommandsTest::cancelledAddAddsNothingAndDoesNotNavigate()
     whenShown(
         w.main.get(), [&] { return w.editor(); },
         [&] {
-            listsShown = w->CbWebsites->isChecked() && w->PnlLeftC->isVisible();
+            listsShown = test::widgets(*w).showWebsites->isChecked() &&
+                         test::widgets(*w).listColumn->isVisible();
             QCOMPARE(w.editor()->windowTitle(), QString("Add URL"));
             QTest::keyClicks(w.editor()->EditURL, "http://new.example/");
             QTest::keyClick(w.editor()->EditURL, Qt::Key_Escape);
@@ -278,7 +280,7 @@ void ListCommandsTest::cancelledAddAddsNothingAndDoesNotNavigate()
 
     QVERIFY(listsShown);
     QCOMPARE(w.websites().count(), 1);
-    QCOMPARE(w->EditCurURL->text(), address);
+    QCOMPARE(test::widgets(*w).address->text(), address);
     QTest::qWait(50); // a navigation would have started by now
     QCOMPARE(loads.count(), 0);
     QCOMPARE(browser->url(), page);
@@ -312,9 +314,9 @@ void ListCommandsTest::confirmedAddIsStoredAndOpened()
     QCOMPARE(settings.readString("2", "User", ""), std::string("someone"));
     QCOMPARE(UnscrambleText(settings.readString("2", "JMPassword", "")), std::string("secret"));
     QCOMPARE(w.websites().currentIndex(), 2);
-    QCOMPARE(w->EditCurURL->text(), url);
+    QCOMPARE(test::widgets(*w).address->text(), url);
     QTRY_COMPARE(w->currentBrowser()->url().toString(), url);
-    QCOMPARE(w->focusWidget(), w->LtSubmitUrl);
+    QCOMPARE(w->focusWidget(), test::widgets(*w).websiteList);
 }
 
 void ListCommandsTest::doubleClickUpdatesTheClickedWebsite()
@@ -335,7 +337,7 @@ void ListCommandsTest::doubleClickUpdatesTheClickedWebsite()
             e->EdtUserName->setText("  renamed user ");
             QTest::keyClick(e->EdtUserName, Qt::Key_Enter);
         });
-    clickRow(w->LtSubmitUrl, 1, true); // the former site2
+    clickRow(test::widgets(*w).websiteList, 1, true); // the former site2
 
     QCOMPARE(shownName, QString("site2"));
     SettingsFile settings(folder.file("defualt.ini"));
@@ -348,13 +350,13 @@ void ListCommandsTest::addToWebsiteListTakesTheAddressShown()
 {
     DataFolder folder;
     Window w(folder);
-    w->EditCurURL->setText("   ");
-    w->BtnSaveAsNewWebsite->click();
+    test::widgets(*w).address->setText("   ");
+    test::widgets(*w).saveAsNewWebsite->click();
     QCOMPARE(w.messages, QStringList{"Please enter a URL."});
-    QTRY_COMPARE(w->focusWidget(), w->EditCurURL);
+    QTRY_COMPARE(w->focusWidget(), test::widgets(*w).address);
 
     QString url = fixtureUrl("shown");
-    w->EditCurURL->setText(url + " ");
+    test::widgets(*w).address->setText(url + " ");
     whenShown(
         w.main.get(), [&] { return w.editor(); },
         [&] {
@@ -364,7 +366,7 @@ void ListCommandsTest::addToWebsiteListTakesTheAddressShown()
             e->EdtSiteName->setFocus(); // leaving the URL field names the site
             QTest::keyClick(e->EdtSiteName, Qt::Key_Return);
         });
-    w->BtnSaveAsNewWebsite->click();
+    test::widgets(*w).saveAsNewWebsite->click();
 
     QCOMPARE(w.messages, QStringList{"Please enter a URL."});
     QCOMPARE(loadLines(folder.file("SDUrl.txt")), Lines{url.toStdString()}); // other schemes stay
@@ -412,9 +414,9 @@ void ListCommandsTest::enterInAnEmptyArticleListLoadsTheScratchArticle()
     Window w(folder);
     w->contentEditor()->titleField()->setText("typed elsewhere");
     w.articles().currentArticle().shortClauses[0].text.clear();
-    w->LbArticleName->setFocus();
+    test::widgets(*w).articleList->setFocus();
 
-    QTest::keyClick(w->LbArticleName, Qt::Key_Return);
+    QTest::keyClick(test::widgets(*w).articleList, Qt::Key_Return);
 
     QCOMPARE(w->contentEditor()->titleField()->text(), QString("Scratch title"));
     QCOMPARE(w.articles().currentArticle().shortClauses[0].text, std::string("scratch clause"));
@@ -437,14 +439,14 @@ void ListCommandsTest::doubleClickOpensTheArticleEditorForThatArticle()
             editor->EdtArticleTitle->setText("Edited title");
             editor->BtnConfirm->click();
         });
-    clickRow(w->LbArticleName, 2, true);
+    clickRow(test::widgets(*w).articleList, 2, true);
 
     QCOMPARE(shownName, QString("article2"));
     QVERIFY(nameDisabled);
     SettingsFile settings(folder.file("defualt.ini"));
     QCOMPARE(settings.readString("defualt", "ArticleTitle2.txt", ""), std::string("Edited title"));
     QCOMPARE(loadLines(folder.file("articles.txt")), (Lines{"article0", "article1", "article2"}));
-    QCOMPARE(w->focusWidget(), w->LbArticleName);
+    QCOMPARE(w->focusWidget(), test::widgets(*w).articleList);
 }
 
 int main(int argc, char *argv[])

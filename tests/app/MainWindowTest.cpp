@@ -5,6 +5,7 @@
 #include "DataExchange.h"
 #include "EngineSetup.h"
 #include "EventFilterSlot.h"
+#include "MainWindowFixture.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
@@ -96,14 +97,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-std::unique_ptr<TFrmMain> openWindow(const DataFolder &folder)
-{
-    auto window = std::make_unique<TFrmMain>(folder.path());
-    window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    window->show();
-    return window;
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -132,7 +125,7 @@ void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
 {
     DataFolder folder;
     QVERIFY(!QDir(folder.path()).exists());
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     QVERIFY(QDir(folder.path()).exists());
     QCOMPARE(QFile::permissions(folder.path()), QFile::ReadOwner | QFile::WriteOwner |
                                                     QFile::ExeOwner | QFile::ReadUser |
@@ -146,22 +139,22 @@ void MainWindowTest::firstStartMakesTheFolderAndShowsTheStartPage()
         if (auto *about = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
             about->reject();
     });
-    window->About1->trigger();
+    test::widgets(*window).about->trigger();
     QCOMPARE(shownFolder, "Data folder: " + folder.path());
-    QCOMPARE(window->LtSubmitUrl->model()->rowCount(), 0);
-    QCOMPARE(window->LbArticleName->model()->rowCount(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->TimerFirstRun->isActive(), 60000);
-    QCOMPARE(window->EditCurURL->text(), QString(addresses::startPage));
+    QCOMPARE(test::widgets(*window).websiteList->model()->rowCount(), 0);
+    QCOMPARE(test::widgets(*window).articleList->model()->rowCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isStarting(), 60000);
+    QCOMPARE(test::widgets(*window).address->text(), QString(addresses::startPage));
     QCOMPARE(window->windowTitle(), QString("Quorvel %1").arg(QLocale().toString(2.1, 'f', 1)));
     TWebbrowser *first = window->browserTabs()->firstBrowser();
     QTRY_COMPARE_WITH_TIMEOUT(first->title(), QString("Welcome to Quorvel"), 60000);
-    QVERIFY(!window->CbEditURL->isVisible()); // no website selected
+    QVERIFY(!test::widgets(*window).showAddressRow->isVisible()); // no website selected
 }
 
 void MainWindowTest::aboutBoxNamesTheLicenceAndOpensItsText()
 {
     DataFolder folder;
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     UrlRequests requests;
     QDesktopServices::setUrlHandler("https", &requests, "open");
     QString shownLicence;
@@ -177,7 +170,7 @@ void MainWindowTest::aboutBoxNamesTheLicenceAndOpensItsText()
         QTest::keyClick(licence, Qt::Key_Return);
         about->reject();
     });
-    window->About1->trigger();
+    test::widgets(*window).about->trigger();
     QDesktopServices::unsetUrlHandler("https");
     QVERIFY2(shownLicence.contains("free software") &&
                  shownLicence.contains("GNU General Public License") &&
@@ -212,19 +205,20 @@ void MainWindowTest::savedSettingsAreAppliedAndClamped()
     if (!articleHeight.isEmpty())
         folder.set("ArticleBaseHeight", articleHeight.toStdString());
     folder.set("CbWebsites", "1");
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     if (expectedArticle == -1)
         expectedArticle = window->height() - 200;
     if (expectedArticle == -2)
-        expectedArticle = window->GbArticleBase->minimumSizeHint().height();
+        expectedArticle = test::widgets(*window).articlePanel->minimumSizeHint().height();
     if (expectedLeft < 0)
-        expectedLeft = window->PnlLeftC->minimumSizeHint().width();
+        expectedLeft = test::widgets(*window).listColumn->minimumSizeHint().width();
     // On a screen too narrow for both, the browser side keeps the width its controls need.
-    QSplitter *split = window->SplitLeft2;
+    QSplitter *split = test::child<QSplitter>(*window, "SplitLeft2");
     const int room =
         split->width() - split->handleWidth() - split->widget(1)->minimumSizeHint().width();
     QTRY_COMPARE(split->sizes().value(0), std::min(expectedLeft, room));
-    QTRY_COMPARE(window->SplitterBottom->sizes().value(1), expectedArticle);
+    QTRY_COMPARE(test::child<QSplitter>(*window, "SplitterBottom")->sizes().value(1),
+                 expectedArticle);
     window->close();
     QCOMPARE(folder.settings().readInteger("defualt", "PnlLeftCWidth", 0), expectedLeft);
     QCOMPARE(folder.settings().readInteger("defualt", "ArticleBaseHeight", 0), expectedArticle);
@@ -238,18 +232,18 @@ void MainWindowTest::savedWebsiteAndArticleAreSelectedAtStart()
     folder.set("SiteInd", "1");
     folder.set("SoftwareInd", "-1"); // saved while no article was selected: the first one
     folder.set("EditCurURL", fixtureUrl("site.html").toStdString() + "?saved");
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
 
     QCOMPARE(window->workspace().websites().currentIndex(), 1);
-    QCOMPARE(window->EdtUserName->text(), QString("user1"));
-    QCOMPARE(window->EdtPassword->text(), QString("pass1"));
+    QCOMPARE(test::widgets(*window).loginName->text(), QString("user1"));
+    QCOMPARE(test::widgets(*window).password->text(), QString("pass1"));
     QCOMPARE(window->workspace().articles().currentIndex(), 0);
     QCOMPARE(window->contentEditor()->titleField()->text(), QString("Title 0"));
     // The deferred first navigation goes to the saved address, not the website's.
     TWebbrowser *first = window->browserTabs()->firstBrowser();
     QTRY_VERIFY_WITH_TIMEOUT(first->url().toString().endsWith("?saved"), 60000);
-    QVERIFY(window->CbEditURL->isVisibleTo(window.get()));
-    QVERIFY(window->CbViewArticleDetail->isVisibleTo(window.get()));
+    QVERIFY(test::widgets(*window).showAddressRow->isVisibleTo(window.get()));
+    QVERIFY(test::widgets(*window).viewArticleDetail->isVisibleTo(window.get()));
 }
 
 void MainWindowTest::closingWritesTheSettingsEvenWhenNothingChanged()
@@ -257,7 +251,7 @@ void MainWindowTest::closingWritesTheSettingsEvenWhenNothingChanged()
     DataFolder folder;
     folder.addArticles(2);
     {
-        auto window = openWindow(folder);
+        test::OpenWindow window(folder.path());
         window->contentEditor()->titleField()->setText("Typed title");
         window->MnExitClick();
     }
@@ -274,53 +268,55 @@ void MainWindowTest::fullScreenRoundTrips()
 {
     DataFolder folder;
     folder.set("CbEditURL", "0");
-    auto window = openWindow(folder);
-    QVERIFY(!window->CbWebsites->isChecked());
-    QVERIFY(!window->PnlLeftC->isVisible());
+    test::OpenWindow window(folder.path());
+    QVERIFY(!test::widgets(*window).showWebsites->isChecked());
+    QVERIFY(!test::widgets(*window).listColumn->isVisible());
 
     QTest::keyClick(window.get(), Qt::Key_F11);
     QVERIFY(window->isFullScreenMode());
-    QCOMPARE(window->PnlURL->height(), 80);
-    QVERIFY(!window->GbArticleBase->isVisible());
+    QCOMPARE(test::widgets(*window).addressPanel->height(), 80);
+    QVERIFY(!test::widgets(*window).articlePanel->isVisible());
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QVERIFY(!window->isFullScreenMode());
-    QTRY_COMPARE(window->PnlURL->height(), 73);
-    QVERIFY(window->PnlLeftC->isVisible()); // shown although the box stays unchecked
-    QVERIFY(!window->CbWebsites->isChecked());
-    QVERIFY(!window->SbLocation->isVisible()); // follows "View login detail"
-    QVERIFY(window->GbArticleBase->isVisible());
+    QTRY_COMPARE(test::widgets(*window).addressPanel->height(), 73);
+    QVERIFY(
+        test::widgets(*window).listColumn->isVisible()); // shown although the box stays unchecked
+    QVERIFY(!test::widgets(*window).showWebsites->isChecked());
+    QVERIFY(!test::widgets(*window).loginPanel->isVisible()); // follows "View login detail"
+    QVERIFY(test::widgets(*window).articlePanel->isVisible());
 }
 
 void MainWindowTest::viewMenuAndCheckBoxesStayInStep()
 {
     DataFolder folder;
-    auto window = openWindow(folder);
-    window->ShowSiteList1->trigger();
-    QVERIFY(window->CbWebsites->isChecked());
-    QVERIFY(window->PnlLeftC->isVisible());
+    test::OpenWindow window(folder.path());
+    test::widgets(*window).showSiteList->trigger();
+    QVERIFY(test::widgets(*window).showWebsites->isChecked());
+    QVERIFY(test::widgets(*window).listColumn->isVisible());
     QCOMPARE(folder.settings().readBool("defualt", "CbWebsites", false), true);
-    window->ShowSiteList1->trigger();
-    QVERIFY(!window->CbWebsites->isChecked());
-    QVERIFY(!window->ShowSiteList1->isChecked());
-    QVERIFY(!window->PnlLeftC->isVisible());
+    test::widgets(*window).showSiteList->trigger();
+    QVERIFY(!test::widgets(*window).showWebsites->isChecked());
+    QVERIFY(!test::widgets(*window).showSiteList->isChecked());
+    QVERIFY(!test::widgets(*window).listColumn->isVisible());
     QCOMPARE(folder.settings().readBool("defualt", "CbWebsites", true), false);
 
-    window->CbHideChar->setChecked(true);
-    QCOMPARE(window->EdtPassword->echoMode(), QLineEdit::Password);
+    test::widgets(*window).hidePassword->setChecked(true);
+    QCOMPARE(test::widgets(*window).password->echoMode(), QLineEdit::Password);
     QCOMPARE(folder.settings().readBool("defualt", "CbHideChar", false), true);
-    window->CbEditURL->setChecked(true);
-    QVERIFY(window->SbLocation->isVisible());
+    test::widgets(*window).showAddressRow->setChecked(true);
+    QVERIFY(test::widgets(*window).loginPanel->isVisible());
 }
 
 void MainWindowTest::resizeKeepsTheFieldWidthsInStep()
 {
     DataFolder folder;
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     for (int width : {1000, 1400}) {
         window->resize(width, 700);
         QTRY_COMPARE(window->width(), width);
-        QTRY_COMPARE(window->EditCurURL->width(), window->PnlURLAddress->width() - 2);
+        QTRY_COMPARE(test::widgets(*window).address->width(),
+                     test::child<QWidget>(*window, "PnlURLAddress")->width() - 2);
         QCOMPARE(window->contentEditor()->titleField()->maximumWidth(), width - 180);
         QVERIFY(window->contentEditor()->titleField()->width() <= width - 180);
     }
@@ -330,25 +326,25 @@ void MainWindowTest::failedWriteIsShownInTheHintStrip()
 {
     DataFolder folder;
     folder.addArticles(1);
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     QDir().rename(folder.path(), folder.path().chopped(1) + "-away");
     emit window->contentEditor()->saveRequested();
-    QVERIFY2(window->PnlHint->text().contains("defualt.ini") ||
-                 window->PnlHint->text().contains("html0.txt"),
-             qPrintable(window->PnlHint->text()));
+    QVERIFY2(test::widgets(*window).hint->text().contains("defualt.ini") ||
+                 test::widgets(*window).hint->text().contains("html0.txt"),
+             qPrintable(test::widgets(*window).hint->text()));
     QDir().rename(folder.path().chopped(1) + "-away", folder.path());
 }
 
 void MainWindowTest::hintStripAndStatusShowTextsAsWritten()
 {
     DataFolder folder;
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     // A file name from a page and the link under the mouse, both looking like markup.
     const QString hint("Downloaded <b>report</b>.pdf to /tmp");
     window->showHint(hint);
     const QString status("https://example.com/<img src=x>");
     emit window->browserTabs()->currentStatusTextChanged(status);
-    for (QLabel *label : {window->PnlHint, window->StatusPanel1}) {
+    for (QLabel *label : {test::widgets(*window).hint, test::widgets(*window).status}) {
         // Drawn as markup the tags would vanish and the text would be narrower. Measured on
         // one line: the hint strip wraps long messages.
         const bool wraps = label->wordWrap();
@@ -357,8 +353,8 @@ void MainWindowTest::hintStripAndStatusShowTextsAsWritten()
                  qPrintable(label->objectName()));
         label->setWordWrap(wraps);
     }
-    QCOMPARE(window->PnlHint->text(), hint);
-    QCOMPARE(window->StatusPanel1->text(), status);
+    QCOMPARE(test::widgets(*window).hint->text(), hint);
+    QCOMPARE(test::widgets(*window).status->text(), status);
 }
 
 void MainWindowTest::importedSettingsSurviveTheNextClose()
@@ -367,7 +363,7 @@ void MainWindowTest::importedSettingsSurviveTheNextClose()
     folder.addWebsites(1);
     DataFolder exported;
     exported.addWebsites(3);
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     window->dataExchange().setFolderPicker(
         [&](const QString &, const QString &) { return exported.path(); });
     QStringList questions;
@@ -380,7 +376,7 @@ void MainWindowTest::importedSettingsSurviveTheNextClose()
     // The export holds no article list: the import says so before it goes on.
     QCOMPARE(questions.size(), 1);
     QVERIFY(questions[0].contains("articles.txt"));
-    QVERIFY(window->PnlHint->text().contains(exported.path().chopped(1)));
+    QVERIFY(test::widgets(*window).hint->text().contains(exported.path().chopped(1)));
     window->close();
     // The imported sections are still there beside what the window saved at close.
     SettingsFile settings = folder.settings();
@@ -392,12 +388,12 @@ void MainWindowTest::importedSettingsSurviveTheNextClose()
 void MainWindowTest::keyRouterStopsBeforeTheBrowserTabsGo()
 {
     DataFolder folder;
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     QVERIFY(EventFilterSlot::current());
     bool routerInstalledWhileTabsGo = true;
     connect(window->browserTabs(), &QObject::destroyed, this,
             [&] { routerInstalledWhileTabsGo = EventFilterSlot::current() != nullptr; });
-    window.reset();
+    window.close();
     QVERIFY(!routerInstalledWhileTabsGo);
     // Nothing of the window outlives it, not even the widgets that are never shown.
     for (QWidget *widget : QApplication::topLevelWidgets())
@@ -419,7 +415,7 @@ void MainWindowTest::designSurfaceIsMadeAfterTheFirstPage()
     folder.addArticles(2);
     folder.set("SoftwareInd", "1");
     folder.set("ArticleEditTabInd", "1");
-    auto window = openWindow(folder);
+    test::OpenWindow window(folder.path());
     ContentEditor *editor = window->contentEditor();
     // Nothing of the article's surface before the first page.
     QVERIFY(!editor->designSurfaceStarted());
@@ -451,7 +447,7 @@ void MainWindowTest::savesBeforeTheDesignSurfaceLoadedKeepTheBody()
     folder.addArticles(2);
     folder.set("SoftwareInd", "1");
     {
-        auto window = openWindow(folder);
+        test::OpenWindow window(folder.path());
         ContentEditor *editor = window->contentEditor();
         QVERIFY(!editor->designSurfaceStarted());
         QTest::keyClicks(editor->titleField(), " edited");

@@ -6,6 +6,7 @@
 #include "EventFilterSlot.h"
 #include "KeyRouter.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "PageScript.h"
 #include "PasteCommands.h"
 #include "PasteFolder.h"
@@ -104,7 +105,7 @@ private:
     void pressNative(int key, quint32 evdev, Qt::KeyboardModifiers modifiers, const QString &text);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TFrmMain> m_window;
+    test::OpenWindow m_window;
     TWebbrowser *m_browser = nullptr;
 };
 
@@ -113,14 +114,11 @@ void PasteTest::initTestCase()
     const std::string folder = m_dir.path().toStdString() + "/Config/";
     writePasteFolder(folder);
 
-    m_window = std::make_unique<TFrmMain>(QString::fromStdString(folder));
-    m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    m_window->show();
-    m_window->activateWindow();
+    m_window.open(QString::fromStdString(folder));
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_browser = m_window->browserTabs()->firstBrowser();
     // The saved address opens shortly after the window shows; the fields are used after that.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->TimerFirstRun->isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isStarting(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), QString("Submission form"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->readyState() == TWebbrowser::ReadyState::Complete, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_window->contentEditor()->designSurface(),
@@ -142,7 +140,7 @@ void PasteTest::cleanupTestCase()
 {
     if (m_window)
         m_window->close();
-    m_window.reset();
+    m_window.close();
 }
 
 void PasteTest::shortcutTable_data()
@@ -289,7 +287,7 @@ void PasteTest::keysAndClicksDuringAPasteWaitForItsEnd()
     QTest::keyClick(page, Qt::Key_X);
     // A click on a field of the window, pressed and released apart, as the window system
     // delivers it (to the window first), also waits its turn.
-    QLineEdit *address = m_window->EditCurURL;
+    QLineEdit *address = test::widgets(*m_window).address;
     QWindow *window = m_window->windowHandle();
     const QPoint at = address->mapTo(m_window.get(), address->rect().center());
     QTest::mousePress(window, Qt::LeftButton, {}, at);
@@ -321,7 +319,7 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
     log.removeRecord(0, 0);
 
     // Into the program's own address field: no website page got the article.
-    QLineEdit *address = m_window->EditCurURL;
+    QLineEdit *address = test::widgets(*m_window).address;
     address->setFocus();
     QTRY_VERIFY(address->hasFocus());
     const QString shownAddress = address->text();
@@ -332,7 +330,7 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
     address->setText(shownAddress);
 
     // The submissions view, open beside the browser, shows the paste as it happens.
-    m_window->MnSubmissions->trigger();
+    test::widgets(*m_window).submissions->trigger();
     SubmissionsWindow *view = m_window->submissionsWindow();
     QCOMPARE(view->LblSummary->text(), QString("0 of 1 sites"));
     m_window->activateWindow();
@@ -353,7 +351,7 @@ void PasteTest::bodyPastedIntoAPageIsLogged()
 
 void PasteTest::keysWithoutCommandGoTheirUsualWay()
 {
-    QLineEdit *address = m_window->EditCurURL;
+    QLineEdit *address = test::widgets(*m_window).address;
     address->setFocus();
     QTRY_VERIFY(address->hasFocus());
     QGuiApplication::clipboard()->setText("untouched");
@@ -366,14 +364,14 @@ void PasteTest::keysWithoutCommandGoTheirUsualWay()
 
 void PasteTest::shortcutsWorkInTheProgramsOwnFields()
 {
-    QLineEdit *address = m_window->EditCurURL;
+    QLineEdit *address = test::widgets(*m_window).address;
     address->setFocus();
     QTRY_VERIFY(address->hasFocus());
     address->clear();
     QTest::keyClick(address, Qt::Key_7, Qt::ControlModifier);
     QTRY_COMPARE(address->text(), QString("clause 7"));
 
-    QLineEdit *login = m_window->EdtUserName;
+    QLineEdit *login = test::widgets(*m_window).loginName;
     login->setFocus();
     QTRY_VERIFY(login->hasFocus());
     login->clear();
@@ -384,7 +382,7 @@ void PasteTest::shortcutsWorkInTheProgramsOwnFields()
     // F11 from anywhere toggles full screen once per press.
     QTest::keyClick(login, Qt::Key_F11);
     QVERIFY(m_window->isFullScreenMode());
-    QTest::keyClick(m_window->EditCurURL, Qt::Key_F11);
+    QTest::keyClick(test::widgets(*m_window).address, Qt::Key_F11);
     QVERIFY(!m_window->isFullScreenMode());
 }
 
@@ -402,8 +400,8 @@ void PasteTest::tabAndEnterStayInThePage()
 void PasteTest::loginPanelStoresWhatIsTyped()
 {
     Workspace &workspace = m_window->workspace();
-    QLineEdit *login = m_window->EdtUserName;
-    QLineEdit *password = m_window->EdtPassword;
+    QLineEdit *login = test::widgets(*m_window).loginName;
+    QLineEdit *password = test::widgets(*m_window).password;
     login->setFocus();
     QTRY_VERIFY(login->hasFocus());
     login->setText("  new.name  ");
@@ -415,7 +413,7 @@ void PasteTest::loginPanelStoresWhatIsTyped()
     QTRY_VERIFY(password->hasFocus());
     QCOMPARE(password->palette().color(QPalette::Base), QColor(0, 128, 0));
     password->setText(" spaced ");
-    m_window->EditCurURL->setFocus(); // leaving stores it
+    test::widgets(*m_window).address->setFocus(); // leaving stores it
     QTRY_VERIFY(!password->hasFocus());
     QCOMPARE(UnscrambleText(workspace.settings().readString("0", "JMPassword", "")),
              std::string(" spaced "));
@@ -593,7 +591,7 @@ void PasteTest::pastedPasswordLeavesTheClipboardWhenTheProgramEnds()
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QString::fromStdString(m_window->workspace().websites().currentWebsite().password));
     m_window->close();
-    m_window.reset();
+    m_window.close();
     QVERIFY(clipboardHoldsAnEmptySelection());
 }
 

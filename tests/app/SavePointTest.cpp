@@ -9,6 +9,7 @@
 #include "ContentTabWidget.h"
 #include "EngineSetup.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PageScript.h"
 #include "Scrambler.h"
@@ -121,14 +122,11 @@ private:
 class Window {
 public:
     explicit Window(const DataFolder &folder, const QString &shownBody = "Body 0")
-        : m_main(std::make_unique<TFrmMain>(folder.path()))
+        : m_main(folder.path())
     {
-        m_main->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-        m_main->show();
-        m_main->activateWindow();
         if (!QTest::qWaitForWindowActive(m_main.get()))
             QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        require([this] { return !m_main->TimerFirstRun->isActive(); }, "first navigation");
+        require([this] { return m_main.started(); }, "first navigation");
         // The design surface shows the saved article before anything is typed into it.
         require(
             [&] {
@@ -144,6 +142,7 @@ public:
     }
 
     TFrmMain *operator->() const { return m_main.get(); }
+    TFrmMain &operator*() const { return *m_main; }
     ContentEditor *editor() const { return m_main->contentEditor(); }
     QLineEdit *title() const { return editor()->titleField(); }
     QPlainTextEdit *source() const { return editor()->sourceEdit(); }
@@ -154,11 +153,7 @@ public:
     {
         return evaluate(design(), "document.body ? document.body.innerText : ''").toString();
     }
-    void close()
-    {
-        m_main->close();
-        m_main.reset();
-    }
+    void close() { m_main.close(); }
 
     // A click as a hand makes it: press, a pause, release, each arriving from the event queue
     // as the window system delivers them, so a handler that waits in an event loop of its own
@@ -242,7 +237,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TFrmMain> m_main;
+    test::OpenWindow m_main;
 };
 
 } // namespace
@@ -287,15 +282,15 @@ void SavePointTest::articleFollowsTheListsCurrentRow()
     QFETCH(int, row);
     DataFolder folder;
     Window w(folder);
-    Window::clickRow(w->LbArticleName, 0);
-    QTest::keyClick(w->LbArticleName, Qt::Key(key));
+    Window::clickRow(test::widgets(*w).articleList, 0);
+    QTest::keyClick(test::widgets(*w).articleList, Qt::Key(key));
     const QString expected = QString("Title %1").arg(row);
     QTRY_COMPARE(w.title()->text(), expected);
     QTRY_VERIFY(w.designText().contains(QString("Body %1").arg(row)));
 
     // What is typed now belongs to that article, and nothing else is written over.
     Window::typeInto(w.title(), " edited");
-    QTest::keyClick(w->LbArticleName, Qt::Key_Home);
+    QTest::keyClick(test::widgets(*w).articleList, Qt::Key_Home);
     QTRY_COMPARE(w.title()->text(), QString("Title 0"));
     w.close();
     QCOMPARE(folder.title(row), expected.toStdString() + " edited");
@@ -310,7 +305,7 @@ void SavePointTest::articleFollowsADrag()
 {
     DataFolder folder;
     Window w(folder);
-    QListView *list = w->LbArticleName;
+    QListView *list = test::widgets(*w).articleList;
     const QPoint from = list->visualRect(list->model()->index(0, 0)).center();
     const QPoint to = list->visualRect(list->model()->index(2, 0)).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
@@ -330,21 +325,21 @@ void SavePointTest::websiteFollowsTheListsCurrentRow()
 {
     DataFolder folder;
     Window w(folder);
-    Window::clickRow(w->LtSubmitUrl, 0);
-    QTest::keyClick(w->LtSubmitUrl, Qt::Key_Down);
-    QTRY_COMPARE(w->EdtUserName->text(), QString("user1"));
-    QCOMPARE(w->EdtPassword->text(), QString("pass1"));
+    Window::clickRow(test::widgets(*w).websiteList, 0);
+    QTest::keyClick(test::widgets(*w).websiteList, Qt::Key_Down);
+    QTRY_COMPARE(test::widgets(*w).loginName->text(), QString("user1"));
+    QCOMPARE(test::widgets(*w).password->text(), QString("pass1"));
     QTRY_VERIFY(w.page()->url().toString().endsWith("?1"));
 
     // Leaving the password field stores it for the website it shows.
-    Window::typeInto(w->EdtPassword, "X");
-    w->LtSubmitUrl->setFocus();
+    Window::typeInto(test::widgets(*w).password, "X");
+    test::widgets(*w).websiteList->setFocus();
     QCOMPARE(folder.password(1), std::string("pass1X"));
     QCOMPARE(folder.password(0), std::string("pass0"));
 
     // "Update Website" takes the website the list moved to, not the one clicked before.
-    QTest::keyClick(w->LtSubmitUrl, Qt::Key_End);
-    QTRY_COMPARE(w->EdtUserName->text(), QString("user2"));
+    QTest::keyClick(test::widgets(*w).websiteList, Qt::Key_End);
+    QTRY_COMPARE(test::widgets(*w).loginName->text(), QString("user2"));
     TFrmURLEdit *editor = w->listCommands().websiteEditor();
     whenShown(editor, [editor] { editor->BtnConfirmClick(); });
     w->findChild<QPushButton *>("BtnUpdateURL")->click();
@@ -359,18 +354,18 @@ void SavePointTest::clickOnTheCurrentWebsiteOpensItAgain()
     DataFolder folder;
     Window w(folder);
     // The saved website is current while the saved address, another page, is shown.
-    QCOMPARE(w->LtSubmitUrl->currentIndex().row(), 0);
+    QCOMPARE(test::widgets(*w).websiteList->currentIndex().row(), 0);
     QTRY_VERIFY(w.page()->url().toString().endsWith("form.html"));
-    Window::clickRow(w->LtSubmitUrl, 0);
+    Window::clickRow(test::widgets(*w).websiteList, 0);
     QTRY_VERIFY(w.page()->url().toString().endsWith("form.html?0"));
 
     // After the page has gone elsewhere, a click on the website brings its page back.
     w.page()->load(QUrl(fixture("form.html") + "#elsewhere"));
     QTRY_VERIFY(w.page()->url().toString().endsWith("#elsewhere"));
-    Window::clickRow(w->LtSubmitUrl, 0);
+    Window::clickRow(test::widgets(*w).websiteList, 0);
     QTRY_VERIFY(w.page()->url().toString().endsWith("form.html?0"));
-    QCOMPARE(w->LtSubmitUrl->currentIndex().row(), 0);
-    QCOMPARE(w->EdtUserName->text(), QString("user0"));
+    QCOMPARE(test::widgets(*w).websiteList->currentIndex().row(), 0);
+    QCOMPARE(test::widgets(*w).loginName->text(), QString("user0"));
 }
 
 void SavePointTest::clickOnTheCurrentArticleLoadsItAgain_data()
@@ -385,10 +380,10 @@ void SavePointTest::clickOnTheCurrentArticleLoadsItAgain()
     QFETCH(bool, inDesign);
     DataFolder folder;
     Window w(folder);
-    QCOMPARE(w->LbArticleName->currentIndex().row(), 0);
+    QCOMPARE(test::widgets(*w).articleList->currentIndex().row(), 0);
     // Read again from the data folder: a body changed there shows.
     writeFileAtomically(folder.file("html0.txt"), "<p>Body 0 from the folder</p>\r\n");
-    Window::clickRow(w->LbArticleName, 0);
+    Window::clickRow(test::widgets(*w).articleList, 0);
     QTRY_VERIFY(w.designText().contains("Body 0 from the folder"));
 
     // What was typed is kept: stored, then shown again.
@@ -397,7 +392,7 @@ void SavePointTest::clickOnTheCurrentArticleLoadsItAgain()
     else
         Window::typeInto(w.title(), " typed");
     w.keepEngineBusyBriefly();
-    Window::clickRow(w->LbArticleName, 0);
+    Window::clickRow(test::widgets(*w).articleList, 0);
     QTRY_VERIFY(w.designText().contains("Body 0 from the folder"));
     const std::string title = inDesign ? "Title 0" : "Title 0 typed";
     QCOMPARE(w.title()->text(), QString::fromStdString(title));
@@ -425,7 +420,7 @@ void SavePointTest::oneClickAfterTypingLoadsTheOtherArticle()
     else
         Window::typeInto(w.title(), " typed");
     w.keepEngineBusyBriefly();
-    Window::clickRow(w->LbArticleName, 1);
+    Window::clickRow(test::widgets(*w).articleList, 1);
     QTRY_COMPARE(w.title()->text(), QString("Title 1"));
     QTRY_VERIFY(w.designText().contains("Body 1"));
     QVERIFY(!w.designText().contains("typed"));
@@ -453,7 +448,7 @@ void SavePointTest::oneClickAfterTypingRunsTheCommand()
     QFETCH(QString, button);
     DataFolder folder;
     Window w(folder);
-    w->CbViewArticleDetail->show();
+    test::widgets(*w).viewArticleDetail->show();
     auto *target = w->findChild<QAbstractButton *>(button);
     QVERIFY(target);
     bool opened = false;
@@ -560,8 +555,8 @@ void SavePointTest::firstLoginNameEditIsStored()
     DataFolder folder;
     Window w(folder);
     QTRY_VERIFY(w.page()->title() == "Submission form");
-    Window::typeInto(w->EdtUserName, "-new");
-    Window::clickRow(w->LbArticleName, 0);
+    Window::typeInto(test::widgets(*w).loginName, "-new");
+    Window::clickRow(test::widgets(*w).articleList, 0);
     QCOMPARE(folder.read("0", "User"), std::string("user0-new"));
     w.focusPageField("login");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
@@ -572,12 +567,12 @@ void SavePointTest::passwordPastedIntoItsOwnFieldReplacesIt()
 {
     DataFolder folder;
     Window w(folder);
-    w->EdtPassword->setFocus();
-    QTest::keyClick(w->EdtPassword, Qt::Key_End);
-    QTest::keyClick(w->EdtPassword, Qt::Key_W, Qt::ControlModifier);
+    test::widgets(*w).password->setFocus();
+    QTest::keyClick(test::widgets(*w).password, Qt::Key_End);
+    QTest::keyClick(test::widgets(*w).password, Qt::Key_W, Qt::ControlModifier);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), QString("pass0"));
-    QTRY_COMPARE(w->EdtPassword->text(), QString("pass0"));
-    QTest::keyClick(w->EdtPassword, Qt::Key_Return);
+    QTRY_COMPARE(test::widgets(*w).password->text(), QString("pass0"));
+    QTest::keyClick(test::widgets(*w).password, Qt::Key_Return);
     QCOMPARE(folder.password(0), std::string("pass0"));
 }
 
@@ -589,12 +584,12 @@ void SavePointTest::everySavePointWhileTheEngineIsBusy()
     w.design()->page()->runJavaScript("var until = Date.now() + 4000; while (Date.now() < until);");
     QTest::qWait(100);
 
-    Window::typeInto(w.title(), " A");     // focus leaving the title
-    Window::clickRow(w->LbArticleName, 1); // list selection by a click
+    Window::typeInto(w.title(), " A");                  // focus leaving the title
+    Window::clickRow(test::widgets(*w).articleList, 1); // list selection by a click
     QCOMPARE(w.title()->text(), QString("Title 1"));
     Window::typeInto(w.title(), " B");
-    w->LbArticleName->setFocus();
-    QTest::keyClick(w->LbArticleName, Qt::Key_Down); // by a key
+    test::widgets(*w).articleList->setFocus();
+    QTest::keyClick(test::widgets(*w).articleList, Qt::Key_Down); // by a key
     QCOMPARE(w.title()->text(), QString("Title 2"));
     w.clickTab(ContentEditor::SourcePage); // page switch
     QCOMPARE(w.editor()->selectedPage(), int(ContentEditor::SourcePage));
@@ -606,8 +601,8 @@ void SavePointTest::everySavePointWhileTheEngineIsBusy()
                   w->findChild<QWidget *>("BtnSaveHtml")->rect().center()); // Save button
     QVERIFY(folder.body(2).find("<p>C</p>") != std::string::npos);
     Window::typeInto(w.title(), " C");
-    Window::clickRow(w->LtSubmitUrl, 2); // the other list
-    QCOMPARE(w->EdtUserName->text(), QString("user2"));
+    Window::clickRow(test::widgets(*w).websiteList, 2); // the other list
+    QCOMPARE(test::widgets(*w).loginName->text(), QString("user2"));
     QCOMPARE(folder.title(2), std::string("Title 2 C"));
     w.close(); // exit
 

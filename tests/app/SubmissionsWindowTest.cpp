@@ -4,6 +4,7 @@
 #include "BrowserTabs.h"
 #include "DataExchange.h"
 #include "EngineSetup.h"
+#include "MainWindowFixture.h"
 #include "SettingsFile.h"
 #include "SubmissionCsv.h"
 #include "SubmissionLog.h"
@@ -77,7 +78,7 @@ private:
 
     QTemporaryDir m_dir;
     std::string m_folder;
-    std::unique_ptr<TFrmMain> m_window;
+    test::OpenWindow m_window;
     SubmissionsWindow *m_view = nullptr;
 };
 
@@ -92,18 +93,15 @@ void SubmissionsWindowTest::initTestCase()
     SaveListToFile({"Alpha", "Beta", "Gamma"}, m_folder + "SDUrl.txt");
     SaveListToFile({"First", "Second"}, m_folder + "articles.txt");
 
-    m_window = std::make_unique<TFrmMain>(QString::fromStdString(m_folder));
-    m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    m_window->show();
-    m_window->activateWindow();
+    m_window.open(QString::fromStdString(m_folder));
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->TimerFirstRun->isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isStarting(), 10000);
 }
 
 void SubmissionsWindowTest::cleanupTestCase()
 {
     m_window->close();
-    m_window.reset();
+    m_window.close();
 }
 
 // Every case starts from the first article and website, with Alpha's record published and
@@ -123,7 +121,7 @@ void SubmissionsWindowTest::init()
     workspace.articles().selection()->selectOnly(0);
     workspace.websites().selection()->selectOnly(0);
 
-    m_window->MnSubmissions->trigger();
+    test::widgets(*m_window).submissions->trigger();
     m_view = m_window->submissionsWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_view));
     m_view->setScope(SubmissionsWindow::Scope::Article);
@@ -341,7 +339,7 @@ void SubmissionsWindowTest::doubleClickOpensTheWebsite()
     doubleClick(grid->viewport(), gamma);
     QTRY_COMPARE(m_window->workspace().websites().currentIndex(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentBrowser()->locationUrl(), siteUrl(2), 30000);
-    QCOMPARE(m_window->LtSubmitUrl->currentIndex().row(), 2);
+    QCOMPARE(test::widgets(*m_window).websiteList->currentIndex().row(), 2);
 
     // Enter on a row does the same, and presses no button of the view.
     const Submission alpha = *storedRecord(0, 0);
@@ -359,8 +357,8 @@ void SubmissionsWindowTest::followsTheListsAndShowsTheArticlesOfAWebsite()
 {
     // Down in the Article List: the view shows the second article.
     m_window->activateWindow();
-    m_window->LbArticleName->setFocus();
-    QTest::keyClick(m_window->LbArticleName, Qt::Key_Down);
+    test::widgets(*m_window).articleList->setFocus();
+    QTest::keyClick(test::widgets(*m_window).articleList, Qt::Key_Down);
     QTRY_COMPARE(m_view->LblSubject->text(), QString("Article: Second"));
     QCOMPARE(shownRows(), (QStringList{"Alpha not yet", "Beta not yet", "Gamma not yet"}));
 
@@ -399,7 +397,7 @@ void SubmissionsWindowTest::recordsFollowTheirEntriesThroughRemovalUndoExportAnd
     m_window->activateWindow();
 
     // Alpha removed with the Delete key: Gamma's record moves up with Gamma.
-    QListView *websites = m_window->LtSubmitUrl;
+    QListView *websites = test::widgets(*m_window).websiteList;
     click(websites->viewport(), websites->visualRect(websites->model()->index(0, 0)).center());
     QTest::keyClick(websites, Qt::Key_Delete);
     QTRY_COMPARE(shownRows(), (QStringList{"Beta not yet", "Gamma pasted"}));
@@ -411,7 +409,7 @@ void SubmissionsWindowTest::recordsFollowTheirEntriesThroughRemovalUndoExportAnd
     QCOMPARE(storedRecord(2, 0), gammaFirst);
 
     // The first article removed: the second's records take its place, and come back with it.
-    QListView *articles = m_window->LbArticleName;
+    QListView *articles = test::widgets(*m_window).articleList;
     click(articles->viewport(), articles->visualRect(articles->model()->index(0, 0)).center());
     QTest::keyClick(articles, Qt::Key_Delete);
     QTRY_COMPARE(m_view->LblSubject->text(), QString("Article: Second"));

@@ -2,6 +2,7 @@
 // of each file is renamed over the program's while the window is open.
 #include "AtomicFile.h"
 #include "EngineSetup.h"
+#include "MainWindowFixture.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
@@ -13,7 +14,6 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <fstream>
@@ -96,44 +96,26 @@ void addSectionOfFourthWebsite(SettingsFile &settings)
 
 class Window {
 public:
-    explicit Window(const SyncedFolder &folder) : m_main(std::make_unique<TFrmMain>(folder.path()))
+    explicit Window(const SyncedFolder &folder) : m_window(folder.path())
     {
-        m_main->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-        m_main->show();
-        m_main->activateWindow();
-        QTest::qWaitForWindowActive(m_main.get());
-        auto *firstRun = m_main->findChild<QTimer *>("TimerFirstRun");
-        QTest::qWaitFor([firstRun] { return !firstRun->isActive(); }, 20000);
+        QTest::qWaitFor([this] { return m_window.started(); }, 20000);
     }
-    ~Window() { close(); }
 
     // The window closes as the program ends: the close writes the settings.
-    void close()
-    {
-        if (m_main)
-            m_main->close();
-        m_main.reset();
-    }
+    void close() { m_window.close(); }
 
-    template <typename T> T *find(const char *name) const
-    {
-        T *widget = m_main->findChild<T *>(name);
-        if (!widget)
-            qFatal("no widget %s", name);
-        return widget;
-    }
-    QListView *websiteList() const { return find<QListView>("LtSubmitUrl"); }
+    QListView *websiteList() const { return m_window.widgets().websiteList; }
     int websiteCount() const { return websiteList()->model()->rowCount(); }
     QString websiteName(int row) const
     {
         return websiteList()->model()->index(row, 0).data().toString();
     }
-    QLineEdit *loginName() const { return find<QLineEdit>("EdtUserName"); }
-    QLineEdit *articleTitle() const { return find<QLineEdit>("EdtArticleTitle"); }
-    QString hint() const { return find<QLabel>("PnlHint")->text(); }
+    QLineEdit *loginName() const { return m_window.widgets().loginName; }
+    QLineEdit *articleTitle() const { return test::child<QLineEdit>(*m_window, "EdtArticleTitle"); }
+    QString hint() const { return m_window.widgets().hint->text(); }
 
 private:
-    std::unique_ptr<TFrmMain> m_main;
+    test::OpenWindow m_window;
 };
 
 // Longer than the watch's quiet period and the time a change takes to be loaded.

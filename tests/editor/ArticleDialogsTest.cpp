@@ -175,7 +175,7 @@ void ArticleDialogsTest::linkDialogComposesConfirmsAndRemembers()
         QCOMPARE(link.EdtLink->text(),
                  QString("<a href=\"http://example.org/\" target=\"_blank\" >Home</a>"));
         link.CbTarget->setCurrentIndex(0); // the empty item takes the target away again
-        link.Edit3->setText("color:red");
+        link.EdtStyle->setText("color:red");
         QTest::mouseClick(link.BtnConfirm, Qt::LeftButton);
     });
     QVERIFY(link.OpenLinkDialog(memory));
@@ -188,7 +188,7 @@ void ArticleDialogsTest::linkDialogComposesConfirmsAndRemembers()
     memory = LinkMemory{"not shown", "not shown"};
     whenShown(&link, [&] {
         QCOMPARE(link.EdtLinkText->text(), QString("Home"));
-        QCOMPARE(link.Edit3->text(), QString("color:red"));
+        QCOMPARE(link.EdtStyle->text(), QString("color:red"));
         link.EdtLinkURL->setText("http://changed.example/");
         pressEscape(link.EdtLinkURL);
     });
@@ -209,7 +209,7 @@ void ArticleDialogsTest::linkDialogEnterConfirmsAndPreviewFieldFollowsCompositio
         link.EdtLink->setFocus();
         QTest::keyClicks(link.EdtLink, "xyz");
         QCOMPARE(link.EdtLink->text(), QString("<a href=\"b\"  >a</a>"));
-        QTest::keyClick(link.Edit3, Qt::Key_Return);
+        QTest::keyClick(link.EdtStyle, Qt::Key_Return);
     });
     QVERIFY(link.OpenLinkDialog(memory));
 }
@@ -314,7 +314,7 @@ void ArticleDialogsTest::imageDialogComposesPreviewsAndKeepsHandEdit()
         image.EdtHeight->setText("tall");
         QCOMPARE(image.EdtPreview->text(),
                  QString("<IMG src=\"pic.png\" alt=\"A pic\" width=\"100\" />"));
-        QTRY_VERIFY(test::documentHtml(image.WebBrowser1)
+        QTRY_VERIFY(test::documentHtml(image.WebPreview)
                         .contains("<img src=\"pic.png\" alt=\"A pic\" width=\"100\">"));
         image.EdtPreview->setText("<IMG src=\"other.png\" />");
         QTest::mouseClick(image.BtnConfirm, Qt::LeftButton);
@@ -341,7 +341,7 @@ void ArticleDialogsTest::imageDialogTakesFastTypingWhileItsDrawingLoads()
     const QString source = server.url(QStringLiteral("/held.gif")).toString();
 
     TFrmImage image;
-    QSignalSpy drawings(image.WebBrowser1->page(), &QWebEnginePage::loadFinished);
+    QSignalSpy drawings(image.WebPreview->page(), &QWebEnginePage::loadFinished);
     ImageMemory memory{source.toStdString(), "Cat"};
     whenShown(&image, [&] {
         QTRY_COMPARE_WITH_TIMEOUT(server.waitingCount("/held.gif"), 1, 20000);
@@ -367,7 +367,7 @@ void ArticleDialogsTest::imageDialogTakesFastTypingWhileItsDrawingLoads()
         server.release("/held.gif");
         // The first drawing ends, then the newest tag is drawn; none typed in between is.
         QTRY_COMPARE_WITH_TIMEOUT(drawings.count(), 2, 20000);
-        QTRY_VERIFY(test::documentHtml(image.WebBrowser1)
+        QTRY_VERIFY(test::documentHtml(image.WebPreview)
                         .contains("alt=\"Cat on a ma\" width=\"120\" height=\"80\">"));
         QTest::qWait(300);
         QCOMPARE(drawings.count(), 2);

@@ -8,6 +8,7 @@
 #include "FormFieldStore.h"
 #include "FormFillCommands.h"
 #include "ListCommands.h"
+#include "MainWindowFixture.h"
 #include "PageScript.h"
 #include "PasteCommands.h"
 #include "RememberedFieldsView.h"
@@ -81,7 +82,7 @@ private:
 
     QTemporaryDir m_dir;
     std::string m_folder;
-    std::unique_ptr<TFrmMain> m_window;
+    test::OpenWindow m_window;
     TWebbrowser *m_browser = nullptr;
 };
 
@@ -109,13 +110,10 @@ void FillFormTest::initTestCase()
     SaveListToFile({"Other", "Site"}, m_folder + "SDUrl.txt");
     SaveListToFile({"Article"}, m_folder + "articles.txt");
 
-    m_window = std::make_unique<TFrmMain>(QString::fromStdString(m_folder));
-    m_window->confirmCloseAfterFailedSave = [](const QString &) { return true; };
-    m_window->show();
-    m_window->activateWindow();
+    m_window.open(QString::fromStdString(m_folder));
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_browser = m_window->browserTabs()->firstBrowser();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->TimerFirstRun->isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isStarting(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(
         test::runJavaScriptAndWait(m_window->contentEditor()->designSurface()->page(),
                                    "document.body ? document.body.innerHTML : ''")
@@ -128,7 +126,7 @@ void FillFormTest::initTestCase()
 void FillFormTest::cleanupTestCase()
 {
     m_window->close();
-    m_window.reset();
+    m_window.close();
 }
 
 QVariant FillFormTest::evaluate(const QString &script)
@@ -144,7 +142,7 @@ void FillFormTest::openPage(const QString &file)
     if (m_browser->url() == QUrl(fixture(file))) {
         m_window->BtnRefreshClick();
     } else {
-        m_window->EditCurURL->setText(fixture(file));
+        test::widgets(*m_window).address->setText(fixture(file));
         m_window->BtnRunClick();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
@@ -207,7 +205,7 @@ QString FillFormTest::fillWith(const std::function<void()> &trigger)
     [&] { QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000); }();
     if (finished.isEmpty())
         return {};
-    [&] { QCOMPARE(m_window->PnlHint->text(), finished[0][0].toString()); }();
+    [&] { QCOMPARE(test::widgets(*m_window).hint->text(), finished[0][0].toString()); }();
     return finished[0][0].toString();
 }
 

@@ -5,6 +5,7 @@
 #include "EngineSetup.h"
 #include "InterfaceTexts.h"
 #include "KeychainVault.h"
+#include "MainWindowFixture.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "TFrmMain.h"
@@ -26,7 +27,8 @@ using namespace quorvel;
 namespace {
 
 // What the desktop keyring answers for the entry, waited for by the test (never the program).
-std::optional<VaultReply> ask(const std::function<void(KeychainVault &, PasswordVault::Answer)> &request)
+std::optional<VaultReply>
+ask(const std::function<void(KeychainVault &, PasswordVault::Answer)> &request)
 {
     KeychainVault vault;
     std::optional<VaultReply> reply;
@@ -42,7 +44,9 @@ bool secretServiceAnswers()
     auto written = ask([](KeychainVault &v, PasswordVault::Answer a) {
         v.write("quorvel-test-probe", "probe", std::move(a));
     });
-    ask([](KeychainVault &v, PasswordVault::Answer a) { v.remove("quorvel-test-probe", std::move(a)); });
+    ask([](KeychainVault &v, PasswordVault::Answer a) {
+        v.remove("quorvel-test-probe", std::move(a));
+    });
     return written && written->ok();
 }
 
@@ -101,9 +105,8 @@ void KeyringWindowTest::passwordsMoveIntoTheKeyringAndBack()
     };
 
     {
-        TFrmMain window(QString::fromStdString(folder.path()));
-        window.show();
-        QAction *option = keyringOption(window);
+        test::OpenWindow window(QString::fromStdString(folder.path()));
+        QAction *option = keyringOption(*window);
         QVERIFY(option);
         QVERIFY(!option->isChecked());
         option->trigger();
@@ -119,28 +122,29 @@ void KeyringWindowTest::passwordsMoveIntoTheKeyringAndBack()
     QCOMPARE(entry(second)->password, std::string("second\tsecret é"));
 
     {
-        TFrmMain window(QString::fromStdString(folder.path()));
-        window.show();
-        window.workspace().websites().SelectWebsite(1);
-        QTRY_COMPARE_WITH_TIMEOUT(window.workspace().websites().currentWebsite().password,
+        test::OpenWindow window(QString::fromStdString(folder.path()));
+        window->workspace().websites().SelectWebsite(1);
+        QTRY_COMPARE_WITH_TIMEOUT(window->workspace().websites().currentWebsite().password,
                                   std::string("second\tsecret é"), 20000);
         // Exported, the copy carries every password in its own file, or none, as answered.
         for (bool carry : {true, false}) {
             QTemporaryDir picked;
-            DataExchange &exchange = window.dataExchange();
-            exchange.setFolderPicker([&](const QString &, const QString &) { return picked.path(); });
+            DataExchange &exchange = window->dataExchange();
+            exchange.setFolderPicker(
+                [&](const QString &, const QString &) { return picked.path(); });
             exchange.setQuestion([carry](const QString &) { return carry; });
             exchange.setFolderOpener([](const QString &) {});
             exchange.exportData();
             QTRY_VERIFY_WITH_TIMEOUT(!exchange.isBusy(), 20000);
-            SettingsFile copy(picked.path().toStdString() + "/" + texts::exportFolderName + "/defualt.ini");
+            SettingsFile copy(picked.path().toStdString() + "/" + texts::exportFolderName +
+                              "/defualt.ini");
             QCOMPARE(copy.readString("1", "JMPassword", "none"),
                      carry ? ScrambleText("second\tsecret é") : std::string("none"));
             QCOMPARE(copy.readString("0", "KeyringId", "none"), std::string("none"));
             QVERIFY(!copy.readBool("defualt", "PasswordsInKeyring", false));
         }
 
-        QAction *option = keyringOption(window);
+        QAction *option = keyringOption(*window);
         QVERIFY(option->isChecked());
         option->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(option->isEnabled() && !option->isChecked(), 20000);

@@ -1,6 +1,7 @@
 // The session with no main window: its values pasted into plain fields, pastes that wait their
 // turn while other input goes its usual way, the log of a body paste, a failed write reported.
 #include "Session.h"
+#include "DataExchange.h"
 #include "EditedFields.h"
 #include "FakeVault.h"
 #include "KeyringPasswords.h"
@@ -50,7 +51,9 @@ public:
     FormattedText articleBody() const override { return {"<b>typed</b> body", "typed body"}; }
     QString siteArticleId() const override { return "ID-7"; }
     bool pasteReplacesContent(const QWidget *field) const override { return field == replaced; }
+    void storeNow() override { ++stores; }
     const QWidget *replaced = nullptr;
+    int stores = 0;
 };
 
 struct OpenSession {
@@ -83,6 +86,7 @@ private slots:
     void aFieldThatTakesThePasteWholeIsReplaced();
     void bodyPasteIsLoggedAndAFailedWriteReported();
     void aPasswordStillInTheKeyringIsNotWaitedFor();
+    void anImportStoresTheFieldsFirstAndReadsTheFolderAgain();
 };
 
 void SessionTest::aPasswordStillInTheKeyringIsNotWaitedFor()
@@ -237,6 +241,30 @@ void SessionTest::bodyPasteIsLoggedAndAFailedWriteReported()
     folder.unhide();
     QCOMPARE(failed.count(), 1);
     QVERIFY(!failed[0][0].toString().isEmpty());
+}
+
+void SessionTest::anImportStoresTheFieldsFirstAndReadsTheFolderAgain()
+{
+    TempFolder folder, source;
+    seed(folder);
+    seed(source);
+    SaveListToFile({"imported site", "second imported site"}, source.file("SDUrl.txt"));
+
+    OpenSession open(folder);
+    DataExchange &exchange = open.session.exchange();
+    const QString picked = QString::fromStdString(source.path());
+    exchange.setFolderPicker([&](const QString &, const QString &) { return picked; });
+    exchange.setQuestion([](const QString &) { return true; });
+    QSignalSpy replaced(&open.session, &Session::dataReplaced);
+    open.session.importData();
+    QCOMPARE(open.fields.stores, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!exchange.isBusy(), 20000);
+    QCOMPARE(replaced.count(), 1);
+    WebsiteStore &websites = open.session.workspace().websites();
+    QCOMPARE(websites.count(), 2);
+    QCOMPARE(websites.names()->name(1), std::string("second imported site"));
+    // No website is current until a view selects one.
+    QCOMPARE(websites.currentIndex(), -1);
 }
 
 int main(int argc, char *argv[])
