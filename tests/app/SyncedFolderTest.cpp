@@ -98,7 +98,8 @@ class Window {
 public:
     explicit Window(const SyncedFolder &folder) : m_window(folder.path())
     {
-        QTest::qWaitFor([this] { return m_window.started(); }, 20000);
+        if (!QTest::qWaitFor([this] { return m_window.started(); }, 20000))
+            qWarning("the window did not finish its start");
     }
 
     // The window closes as the program ends: the close writes the settings.
