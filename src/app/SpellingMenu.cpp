@@ -29,13 +29,11 @@ QString displayName(const QString &language)
 
 } // namespace
 
-SpellingMenu::SpellingMenu(SpellChecking &spelling, QMenu *viewMenu, SettingsFile &settings,
-                           QObject *parent)
+SpellingMenu::SpellingMenu(SpellChecking &spelling, SettingsFile &settings, QWidget *parent)
     : QObject(parent), m_spelling(spelling), m_settings(settings),
-      m_menu(new QMenu(tr("Spelling Language"), viewMenu)), m_group(new QActionGroup(m_menu))
+      m_menu(new QMenu(tr("Spelling Language"), parent)), m_group(new QActionGroup(m_menu))
 {
     m_menu->setObjectName(QStringLiteral("MnSpellingLanguage"));
-    viewMenu->addMenu(m_menu);
 
     const QString saved = fromBytes(readSpellingLanguage(m_settings));
     if (!saved.isEmpty())

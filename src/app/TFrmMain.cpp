@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
@@ -128,7 +129,7 @@ void TFrmMain::FormCreate()
     }
     installKeyRouter();
     if (SpellChecking *spelling = SpellChecking::current())
-        new SpellingMenu(*spelling, m_viewMenu, workspace().settings(), this);
+        m_viewMenu->addMenu((new SpellingMenu(*spelling, workspace().settings(), this))->menu());
 }
 
 void TFrmMain::reloadWorkspace()

@@ -72,7 +72,7 @@ void TFrmMain::buildInterface()
     rightLayout->addWidget(buildLoginPanel());
     rightLayout->addWidget(buildBrowserArea(), 1);
     m_hint = named(new QLabel, "PnlHint");
-    m_hint->setStyleSheet("QLabel#m_hint { color: red; padding: 1px 4px; }");
+    m_hint->setStyleSheet("QLabel#PnlHint { color: red; padding: 1px 4px; }");
     m_hint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Hints carry names from the data folder and from pages (downloaded file names).
     m_hint->setTextFormat(Qt::PlainText);
