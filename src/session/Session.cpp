@@ -141,7 +141,7 @@ bool Session::takeChangesFromElsewhere()
     if (m_fields)
         m_fields->storeNow();
     run([this] { m_workspace->reloadFromDisk(); });
-    m_keyring->readAll();
+    m_keyring->readUnread();
     emit changedElsewhere();
     if (m_keptVersions.isEmpty())
         emit hint(tr("Another program changed the data folder: its changes are shown."));
