@@ -7,9 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-class QTimer;
-
 class QAction;
+class QTimer;
 
 #include <functional>
 #include <memory>
