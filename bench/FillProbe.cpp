@@ -1,7 +1,8 @@
 // One F4 filling seven remembered fields against the same seven values pasted by seven
 // shortcut commands, in the real main window on a local page. The user's clicks between the
-// shortcuts are not timed; the fill's own focusing of each field is. Prints
-// "paste-7", "fill-form-7" and their ratio for quorvel-bench.
+// shortcuts are not timed; the fill's own work in the page is. Then one F4 filling a form of
+// fifty remembered fields. Prints "paste-7", "fill-form-7", their ratio and "fill-form-50" for
+// quorvel-bench.
 //
 //   quorvel-fill-probe <empty working folder>
 #include "BrowserTabs.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace quorvel;
@@ -109,6 +111,46 @@ double median(std::vector<double> runs)
     return runs[runs.size() / 2];
 }
 
+constexpr int fiftyFields = 50;
+
+QByteArray fiftyFieldsHtml()
+{
+    QByteArray html = "<!DOCTYPE html><html><head><title>Fifty fields</title></head><body>"
+                      "<form onsubmit=\"return false\">";
+    for (int i = 0; i < fiftyFields; ++i)
+        html += "<p><label for=\"f" + QByteArray::number(i) + "\">Field " + QByteArray::number(i) +
+                "</label> <input id=\"f" + QByteArray::number(i) + "\"></p>";
+    return html + "</form></body></html>";
+}
+
+// The median time of F4 on the page reloaded, from the command to its report.
+std::optional<double> timeFills(TWebbrowser *browser, FormFillCommands &commands,
+                                const QString &expectedHint)
+{
+    std::vector<double> fills;
+    for (int round = 0; round < repetitions; ++round) {
+        if (!reload(browser)) {
+            fail("the page did not reload");
+            return std::nullopt;
+        }
+        browser->setFocus();
+        QSignalSpy finished(&commands, &FormFillCommands::fillFinished);
+        QElapsedTimer clock;
+        clock.start();
+        commands.BtnFillFormClick();
+        if (!test::waitUntil([&] { return !finished.isEmpty(); }, std::chrono::seconds(60))) {
+            fail("the fill did not end");
+            return std::nullopt;
+        }
+        fills.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        if (finished[0][0].toString() != expectedHint) {
+            fail(qPrintable(finished[0][0].toString()));
+            return std::nullopt;
+        }
+    }
+    return median(fills);
+}
+
 bool run(const QString &workingFolder)
 {
     std::string folder = workingFolder.toStdString() + "/Config/";
@@ -146,7 +188,7 @@ bool run(const QString &workingFolder)
             },
             std::chrono::seconds(60)))
         return fail("the page did not load");
-    FormFillCommands &commands = window.formFill();
+    FormFillCommands &commands = *window.findChild<FormFillCommands *>("FormFillCommands");
 
     std::vector<double> pastes;
     for (int round = 0; round < repetitions; ++round) {
@@ -160,7 +202,7 @@ bool run(const QString &workingFolder)
             clock.start();
             field.paste(commands);
             if (!test::waitUntil([&] { return !window.session().paste().isBusy(); },
-                           std::chrono::seconds(5)))
+                                 std::chrono::seconds(5)))
                 return fail("a paste did not land");
             total += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         }
@@ -171,25 +213,39 @@ bool run(const QString &workingFolder)
                          std::chrono::seconds(10)))
         return fail("the pastes were not remembered");
 
-    std::vector<double> fills;
-    for (int round = 0; round < repetitions; ++round) {
-        if (!reload(browser))
-            return fail("the page did not reload");
-        browser->setFocus();
-        QSignalSpy finished(&commands, &FormFillCommands::fillFinished);
-        QElapsedTimer clock;
-        clock.start();
-        commands.BtnFillFormClick();
-        if (!test::waitUntil([&] { return !finished.isEmpty(); }, std::chrono::seconds(60)))
-            return fail("the fill did not end");
-        fills.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        if (finished[0][0].toString() != "Filled 7 of 7 remembered fields")
-            return fail(qPrintable(finished[0][0].toString()));
-    }
+    std::optional<double> fill = timeFills(browser, commands, "Filled 7 of 7 remembered fields");
+    if (!fill)
+        return false;
     double paste = median(pastes);
-    double fill = median(fills);
-    std::printf("paste-7 %.2f ms\nfill-form-7 %.2f ms\nfill-form-7-ratio %.2f x\n", paste, fill,
-                fill / paste);
+    std::printf("paste-7 %.2f ms\nfill-form-7 %.2f ms\nfill-form-7-ratio %.2f x\n", paste, *fill,
+                *fill / paste);
+    std::fflush(stdout);
+
+    // Fifty fields, remembered as if pasted into once each.
+    QString fifty = workingFolder + "/fifty.html";
+    QFile fiftyFile(fifty);
+    if (!fiftyFile.open(QIODevice::WriteOnly) || fiftyFile.write(fiftyFieldsHtml()) < 0)
+        return fail("cannot write the page of fifty fields");
+    fiftyFile.close();
+    QUrl fiftyUrl = QUrl::fromLocalFile(fifty);
+    window.session().run([&] {
+        for (int i = 0; i < fiftyFields; ++i) {
+            FillValue value = i % 3 == 0   ? FillValue{FillValue::Kind::Title}
+                              : i % 3 == 1 ? FillValue{FillValue::Kind::ShortClause, 1 + i % 15}
+                                           : FillValue{FillValue::Kind::LoginName};
+            store.remember(0, {pageAddressOf(fiftyUrl), "#f" + std::to_string(i),
+                               "Field " + std::to_string(i), value, std::nullopt});
+        }
+    });
+    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+    browser->load(fiftyUrl);
+    if (!test::waitUntil([&] { return !loaded.isEmpty(); }, std::chrono::seconds(30)))
+        return fail("the page of fifty fields did not load");
+    std::optional<double> fillFifty =
+        timeFills(browser, commands, "Filled 50 of 50 remembered fields");
+    if (!fillFifty)
+        return false;
+    std::printf("fill-form-50 %.2f ms\n", *fillFifty);
     std::fflush(stdout);
     window.close();
     return true;

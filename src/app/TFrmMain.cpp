@@ -3,6 +3,8 @@
 #include "Addresses.h"
 #include "ArticleEditing.h"
 #include "BrowserTabs.h"
+#include "Campaign.h"
+#include "CampaignTabs.h"
 #include "ContentEditor.h"
 #include "DataExchange.h"
 #include "DataFolderLocation.h"
@@ -104,13 +106,21 @@ void TFrmMain::FormCreate()
     m_listCommands->watchLists(m_websiteList, m_articleList);
     connectDataExchange();
 
-    m_formFill = new FormFillCommands(*this, m_session->paste());
+    m_formFill = new FormFillCommands(
+        *m_session, [this]() -> QWebEngineView * { return currentBrowser(); }, this);
+    connect(m_formFill, &FormFillCommands::hint, this, &TFrmMain::showHint);
+    connect(m_formFill, &FormFillCommands::fullScreenToggleRequested, this,
+            &TFrmMain::BtnFullScreenClick);
+    m_formFill->watchPage(m_tabs->firstBrowser()->browserPage());
+    connect(m_tabs, &BrowserTabs::browserAdded, m_formFill,
+            [this](TWebbrowser *browser) { m_formFill->watchPage(browser->browserPage()); });
     connect(&m_session->paste(), &PasteCommands::bodyPasted, this, [this](QWidget *target) {
         // Into a page of the browser, not into the program's own fields.
         TWebbrowser *browser = currentBrowser();
         if (browser && browser->isAncestorOf(target))
             m_session->recordBodyPaste(toBytes(browser->locationUrl()));
     });
+    new CampaignTabs(*m_tabs, m_session->campaign(), this);
     m_keyRouter = new KeyRouter(m_tabs, m_formFill, this);
     m_keyRouter->setPasteSequence(&m_session->paste().sequence());
     m_loginPanel = new LoginPanel(*m_session, m_loginName, m_password, this);

@@ -3,6 +3,7 @@
 
 #include "ApplicationTitle.h"
 #include "BrowserTabs.h"
+#include "Campaign.h"
 #include "ContentEditor.h"
 #include "CurrentRowClick.h"
 #include "FlowRowLayout.h"
@@ -427,6 +428,19 @@ QLayout *rowAfter(QWidget *widget)
     return row;
 }
 
+// The layout, among those of the widget's parent, that holds the widget.
+QLayout *layoutHolding(QWidget *widget)
+{
+    QLayout *top = widget->parentWidget()->layout();
+    if (top->indexOf(widget) >= 0)
+        return top;
+    for (QLayout *layout : top->findChildren<QLayout *>()) {
+        if (layout->indexOf(widget) >= 0)
+            return layout;
+    }
+    return nullptr;
+}
+
 QPushButton *addButton(QLayout *row, const QString &caption, const char *name, QAction *action)
 {
     auto *button = named(new QPushButton(caption), name);
@@ -485,10 +499,23 @@ void TFrmMain::placeCommands()
     m_fileMenu->insertSeparator(first);
     QAction *fillForm = m_formFill->fillFormAction();
     m_fileMenu->insertAction(m_dataExportAction, fillForm);
+    QAction *nextSite = m_session->campaign().nextSiteAction();
+    m_fileMenu->insertAction(m_dataExportAction, nextSite);
+    QWidget::addAction(nextSite); // the key works while the menu is closed
     m_fileMenu->insertSeparator(m_dataExportAction);
     m_fileMenu->insertAction(m_exitAction, m_session->passwordsInKeyringAction());
     m_fileMenu->insertSeparator(m_exitAction);
     connect(m_fillForm, &QPushButton::clicked, fillForm, &QAction::trigger);
+    // Next site under Fill form, at the end of the row of view check boxes, where a narrow
+    // window still has room: Fill form, Next site and the page's own submit take an article
+    // round the websites.
+    QLayout *checkRow = layoutHolding(m_viewArticleDetail);
+    auto *nextSiteButton = named(new QPushButton(tr("Next site")), "BtnNextSite");
+    nextSiteButton->setToolTip(nextSite->toolTip());
+    // A click leaves the keyboard where it was, as Fill form's does.
+    nextSiteButton->setFocusPolicy(Qt::NoFocus);
+    checkRow->addWidget(nextSiteButton);
+    connect(nextSiteButton, &QPushButton::clicked, nextSite, &QAction::trigger);
 
     addListMenu(m_websiteList, "WebsiteListMenu", websiteCommands, lists.undoWebsiteRemoval);
     addListMenu(m_articleList, "ArticleListMenu", articleCommands, lists.undoArticleRemoval);

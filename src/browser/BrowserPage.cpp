@@ -2,6 +2,7 @@
 
 #include "ArticleContentPolicy.h"
 #include "CertificateErrors.h"
+#include "FormSubmissions.h"
 #include "TWebbrowser.h"
 
 #include <QWebEngineProfile>
@@ -26,6 +27,17 @@ void BrowserPage::confineToArticle()
     ArticleContentPolicy::applyTo(this);
 }
 
+void BrowserPage::watchFormSubmissions()
+{
+    if (m_forms || m_confinedToArticle)
+        return;
+    m_forms = new FormSubmissions(this);
+    connect(m_forms, &FormSubmissions::submitted, m_browser,
+            [this](const QUrl &target, quint64 document) {
+                emit m_browser->formSubmitted(m_browser, target, document);
+            });
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (m_confinedToArticle) {
@@ -34,6 +46,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
             emit m_browser->articleLinkClicked(url);
         return ArticleContentPolicy::allowsNavigation(url, type, isMainFrame);
     }
+    if (m_forms)
+        m_forms->noteNavigation(url, type, isMainFrame);
     if (isMainFrame) {
         m_mainFrameTarget = url;
         // An address typed or chosen in the program is the writer's own doing.
@@ -61,10 +75,21 @@ QWebEnginePage *BrowserPage::createWindow(WebWindowType)
     return target ? target->page() : nullptr;
 }
 
-void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                           const QString &)
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
+                                           int, const QString &)
 {
-    // Web pages' console chatter is of no use to the writer.
+    // Web pages' console chatter is of no use to the writer; it is passed on for the program's
+    // own scripts, which recognise theirs.
+    emit consoleMessage(message);
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                                     const QStringList &acceptedMimeTypes)
+{
+    QStringList chosen = QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+    if (!chosen.isEmpty())
+        emit filesChosen(chosen);
+    return chosen;
 }
 
 } // namespace quorvel

@@ -71,10 +71,12 @@ TWebbrowser *BrowserTabs::addBrowserTab(QWebEngineProfile *profile, int index,
     browser->setObjectName(browserName);
     browser->setAccessibleName(tr("Web page"));
     browser->setKeepsTabInPage(true);
+    browser->watchFormSubmissions();
     layout->addWidget(browser);
     connectBrowser(browser);
     insertTab(index, sheet, caption);
     ++m_tabsMade;
+    emit browserAdded(browser);
     return browser;
 }
 
@@ -95,6 +97,7 @@ void BrowserTabs::connectBrowser(TWebbrowser *browser)
             });
     connect(browser, &TWebbrowser::browserTitleChanged, this, &BrowserTabs::onTitleChanged);
     connect(browser, &TWebbrowser::downloadComplete, this, [this] { emit downloadComplete(); });
+    connect(browser, &TWebbrowser::formSubmitted, this, &BrowserTabs::formSubmitted);
     connect(
         browser, &TWebbrowser::newWindowRequested, this,
         [this](TWebbrowser::NewWindowRequest *request) {

@@ -107,11 +107,15 @@ signals:
     void downloadComplete();
     void currentBrowserRefreshed(quorvel::TWebbrowser *browser);
     void newWindowTabOpened(quorvel::TWebbrowser *browser);
+    // A tab was made (the first one is made before anyone could listen: firstBrowser()).
+    void browserAdded(quorvel::TWebbrowser *browser);
     // A page's download: bytes so far and expected (-1: unknown; (0, 0)
     // when none runs any more), then the outcome in words ("Downloaded
     // report.pdf to /home/ann/Downloads", or why it was not saved).
     void fileDownloadProgress(qint64 received, qint64 total);
     void fileDownloadFinished(bool ok, const QString &message);
+    // A form of the page of a tab was sent to the address (TWebbrowser::formSubmitted).
+    void formSubmitted(quorvel::TWebbrowser *browser, const QUrl &target, quint64 document);
 
 private:
     TWebbrowser *addBrowserTab(QWebEngineProfile *profile, int index, const QString &caption,

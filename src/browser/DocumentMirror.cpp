@@ -64,14 +64,6 @@ const char *const kMirrorScript = R"JS(
 })();
 )JS";
 
-QString webChannelLibrary()
-{
-    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 // A JavaScript string literal holding the text, safe for any content.
 QString jsString(const QString &text)
 {
@@ -120,6 +112,14 @@ std::optional<QVariant> answerWithin(QWebEnginePage *page, const QString &script
 }
 
 } // namespace
+
+QString webChannelLibrary()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
 
 // The object the page's script talks to.
 class DocumentBridge : public QObject {

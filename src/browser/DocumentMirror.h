@@ -12,6 +12,9 @@ namespace quorvel {
 
 class DocumentBridge;
 
+// The web channel's script library (qwebchannel.js), for scripts that talk to the program.
+QString webChannelLibrary();
+
 // Keeps a copy of a page's whole document (the root element's outerHTML) that the program can
 // read at any moment without asking the engine: a script in the page's application world
 // pushes the document over a web channel after every change. Showing new content goes the

@@ -1,11 +1,12 @@
 #include "TWebbrowser.h"
 
 #include "BrowserPage.h"
+#include "FormSubmissions.h"
 #include "SpellChecking.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWebEngineHistory>
 
@@ -50,6 +51,17 @@ void TWebbrowser::navigate(const QString &address)
 {
     m_lastNavigateAddress = address;
     load(QUrl::fromUserInput(address));
+}
+
+void TWebbrowser::watchFormSubmissions()
+{
+    m_page->watchFormSubmissions();
+}
+
+quint64 TWebbrowser::documentNumber() const
+{
+    const FormSubmissions *forms = m_page->formSubmissions();
+    return forms ? forms->documentNumber() : 0;
 }
 
 QString TWebbrowser::locationUrl() const

@@ -52,6 +52,8 @@ public:
     void navigate(const QString &address);
     QString lastNavigateAddress() const { return m_lastNavigateAddress; }
 
+    BrowserPage *browserPage() const { return m_page; }
+
     // The address shown (the engine's current URL), as text.
     QString locationUrl() const;
     ReadyState readyState() const { return m_readyState; }
@@ -65,6 +67,13 @@ public:
     // Tab and Shift+Tab past the page's last or first field start again at its other end, as
     // in a browser window, instead of leaving the page for the program's own controls.
     void setKeepsTabInPage(bool keep) { m_keepsTabInPage = keep; }
+
+    // From now on the browser reports the forms its page submits (formSubmitted), also those a
+    // script of the page sends without leaving it. Not for a browser that shows an article.
+    void watchFormSubmissions();
+    // The number of the document shown, new for every address the page itself goes to; 0 while
+    // the browser does not watch its forms.
+    quint64 documentNumber() const;
 
     // How many times the user has clicked into the page, pressed a key in it (the program's
     // own synthetic keys do not count) or sent it to an address: a download the page starts by
@@ -86,6 +95,8 @@ signals:
     void downloadComplete(quorvel::TWebbrowser *browser);
     // The document finished loading successfully.
     void documentComplete(quorvel::TWebbrowser *browser, const QUrl &url);
+    // A form of the document numbered so (or of a frame in it) was sent to the address.
+    void formSubmitted(quorvel::TWebbrowser *browser, const QUrl &target, quint64 document);
     // The page asked for a new window; connect with a direct connection.
     void newWindowRequested(quorvel::TWebbrowser::NewWindowRequest *request);
     // The page asked to close its window; the browser has gone to about:blank.

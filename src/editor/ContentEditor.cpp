@@ -148,6 +148,12 @@ void ContentEditor::startDesignSurface()
     m_surfaceSheet->deleteLater();
     m_surfaceSheet = nullptr;
     m_designMirror->attach(m_wbContent->page());
+    // The engine makes the widget that takes the surface's keys once it draws, at the end of
+    // the window's Tab order: Tab must reach it from the page tabs, not after every browser.
+    connect(m_wbContent, &TWebbrowser::documentComplete, this, [this] {
+        if (QWidget *input = m_wbContent->focusProxy())
+            QWidget::setTabOrder(m_pageControlContent->tabBar(), input);
+    });
 }
 
 TWebbrowser *ContentEditor::designSurface()

@@ -46,7 +46,62 @@ const std::initializer_list<Words> clauseFamilies = {
 struct Clause {
     FillValue value;
     QStringList words;
+    QString text;
 };
+
+const QStringList textKinds{"input", "email", "password", "textarea", "editor"};
+
+// Fields that only a person may answer, or that are not part of the form.
+bool mustBeLeftAlone(const FieldCandidate &field, const QStringList &words)
+{
+    if (!field.shown || field.kind == "search")
+        return true;
+    if (speaksOf(words, {"captcha", "recaptcha", "hcaptcha", "antispam", "antibot"}) ||
+        std::any_of(words.begin(), words.end(),
+                    [](const QString &w) { return w.startsWith("search") || w == "query"; }))
+        return true;
+    if (words.contains("q") || words.contains("s"))
+        return field.kind == "input";
+    return (words.contains("security") || words.contains("verification") ||
+            words.contains("spam") || words.contains("human")) &&
+           (words.contains("code") || words.contains("question") || words.contains("answer") ||
+            words.contains("check"));
+}
+
+// The option of a list or radio group whose text (or else value) is the clause's text.
+std::optional<FieldChoice> optionFor(const FieldCandidate &field, const QString &text)
+{
+    QString wanted = text.simplified();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    auto kind = field.kind == "select" ? FieldChoice::Kind::Option : FieldChoice::Kind::Radio;
+    for (bool byValue : {false, true}) {
+        for (const FieldOption &option : field.options) {
+            const QString &candidate = byValue ? option.value : option.text;
+            if (candidate.simplified().compare(wanted, Qt::CaseInsensitive) == 0)
+                return FieldChoice{kind, option.text.toStdString(), option.value.toStdString()};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<GuessedField> choiceFor(const FieldCandidate &field, const QStringList &fieldWords,
+                                      const std::vector<Clause> &clauses)
+{
+    for (const Clause &clause : clauses) {
+        bool named = (!clause.words.isEmpty() &&
+                      std::all_of(clause.words.begin(), clause.words.end(),
+                                  [&](const QString &w) { return fieldWords.contains(w); })) ||
+                     std::any_of(clauseFamilies.begin(), clauseFamilies.end(), [&](Words family) {
+                         return speaksOf(fieldWords, family) && speaksOf(clause.words, family);
+                     });
+        if (!named)
+            continue;
+        if (std::optional<FieldChoice> choice = optionFor(field, clause.text))
+            return GuessedField{field, clause.value, choice};
+    }
+    return std::nullopt;
+}
 
 std::optional<FillValue> clauseFor(const QStringList &fieldWords,
                                    const std::vector<Clause> &clauses)
@@ -100,7 +155,9 @@ bool isDefaultName(const QString &name)
 
 std::vector<GuessedField> guessFields(const std::vector<FieldCandidate> &fields,
                                       const QStringList &shortClauseNames,
-                                      const QStringList &detailClauseNames)
+                                      const QStringList &detailClauseNames,
+                                      const QStringList &shortClauseTexts,
+                                      const QStringList &detailClauseTexts)
 {
     std::vector<Clause> clauses;
     auto addClauses = [&](const QStringList &names, Kind kind) {
@@ -111,9 +168,32 @@ std::vector<GuessedField> guessFields(const std::vector<FieldCandidate> &fields,
     };
     addClauses(shortClauseNames, Kind::ShortClause);
     addClauses(detailClauseNames, Kind::DetailClause);
+    for (Clause &clause : clauses) {
+        const QStringList &texts =
+            clause.value.kind == Kind::ShortClause ? shortClauseTexts : detailClauseTexts;
+        clause.text = texts.value(clause.value.number - 1);
+    }
+    // A form asking for a password twice (or for the old and the new one) is no login.
+    auto isPassword = [](const FieldCandidate &f) { return f.shown && f.kind == "password"; };
+    bool onePassword = std::count_if(fields.begin(), fields.end(), isPassword) <= 1;
 
     std::vector<GuessedField> guessed;
     for (const FieldCandidate &field : fields) {
+        QStringList words = wordsOf(field.hints);
+        if (mustBeLeftAlone(field, words))
+            continue;
+        if (field.kind == "select" || field.kind == "radio") {
+            std::optional<GuessedField> choice = choiceFor(field, words, clauses);
+            bool taken =
+                choice && std::any_of(guessed.begin(), guessed.end(), [&](const GuessedField &g) {
+                    return g.value == choice->value;
+                });
+            if (choice && !taken)
+                guessed.push_back(*choice);
+            continue;
+        }
+        if (!textKinds.contains(field.kind) || (field.kind == "password" && !onePassword))
+            continue;
         std::optional<FillValue> value = guessOne(field, clauses);
         bool taken = value && std::any_of(guessed.begin(), guessed.end(),
                                           [&](const GuessedField &g) { return g.value == *value; });

@@ -4,25 +4,30 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QRandomGenerator>
 
 namespace quorvel::FieldScripts {
 
 namespace {
 
-const QString &library()
+QString randomToken()
 {
-    static const QString source = [] {
-        QFile file(":/fill/formfields.js");
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }();
-    return source;
+    QString hex;
+    for (int i = 0; i < 4; ++i)
+        hex += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+    return "quorvel-" + hex;
 }
 
-// The library's functions are local to one run, so runs never meet each other's leftovers.
+const QString &reportToken()
+{
+    static const QString value = randomToken();
+    return value;
+}
+
 QString call(const QString &expression)
 {
-    return "(function () {\n" + library() + "\nreturn " + expression + ";\n})()";
+    return "(function () {\n" + library() + "\nreturn window.quorvelFields." + expression +
+           ";\n})()";
 }
 
 QString quoted(const QString &text)
@@ -34,26 +39,41 @@ QString quoted(const QString &text)
 
 } // namespace
 
+QString library()
+{
+    static const QString source = [] {
+        QFile file(":/fill/formfields.js");
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll())
+            .replace("@REPORT_TOKEN@", reportToken())
+            .replace("@FRAME_TOKEN@", randomToken());
+    }();
+    return source;
+}
+
+QString reportPrefix()
+{
+    return reportToken() + ' ';
+}
+
 QString focusedField()
 {
     return call("focusedField()");
 }
 
-QString locate(const QStringList &fieldKeys)
+QString survey()
 {
-    QByteArray keys =
-        QJsonDocument(QJsonArray::fromStringList(fieldKeys)).toJson(QJsonDocument::Compact);
-    return call("locate(" + QString::fromUtf8(keys) + ")");
+    return call("survey()");
 }
 
-QString prepare(const QString &fieldKey)
+QString fill(const QByteArray &jobsJson)
 {
-    return call("prepare(" + quoted(fieldKey) + ")");
+    return call("fill(" + QString::fromUtf8(jobsJson) + ")");
 }
 
-QString candidates()
+QString poll(const QString &ticket)
 {
-    return call("candidates()");
+    return call("poll(" + quoted(ticket) + ")");
 }
 
 } // namespace quorvel::FieldScripts

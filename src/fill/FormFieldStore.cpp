@@ -2,7 +2,9 @@
 
 #include "SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <cctype>
@@ -47,6 +49,46 @@ std::vector<std::string_view> split(std::string_view text)
 
 } // namespace
 
+std::string FieldChoice::storedName() const
+{
+    switch (kind) {
+    case Kind::Option:
+        return "option";
+    case Kind::Radio:
+        return "radio";
+    case Kind::Checkbox:
+        return "checkbox";
+    case Kind::File:
+        return "file";
+    }
+    return {};
+}
+
+std::optional<FieldChoice::Kind> FieldChoice::kindFromStoredName(std::string_view name)
+{
+    for (Kind kind : {Kind::Option, Kind::Radio, Kind::Checkbox, Kind::File}) {
+        if (FieldChoice{kind, {}, {}}.storedName() == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QString FieldChoice::caption() const
+{
+    auto tr = [](const char *text) { return QCoreApplication::translate("FieldChoice", text); };
+    switch (kind) {
+    case Kind::Option:
+        return tr("List: %1").arg(QString::fromStdString(text));
+    case Kind::Radio:
+        return tr("Radio: %1").arg(QString::fromStdString(text.empty() ? value : text));
+    case Kind::Checkbox:
+        return value == "on" ? tr("Checked") : tr("Unchecked");
+    case Kind::File:
+        return tr("File: %1").arg(QFileInfo(QString::fromStdString(value)).fileName());
+    }
+    return {};
+}
+
 std::string pageAddressOf(const QUrl &url)
 {
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
@@ -84,13 +126,21 @@ std::vector<FieldRecord> FormFieldStore::records(int website) const
             continue;
         std::string text = m_settings.readString(section, key, "");
         std::vector<std::string_view> parts = split(text);
-        if (parts.size() != 4 || parts[1].empty() || parts[2].empty())
+        if ((parts.size() != 4 && parts.size() != 6) || parts[1].empty() || parts[2].empty())
             continue;
-        std::optional<FillValue> value = FillValue::fromStoredName(parts[0]);
-        if (!value)
+        FieldRecord record{
+            std::string(parts[1]), std::string(parts[2]), std::string(parts[3]), {}, std::nullopt};
+        if (parts.size() == 6) {
+            std::optional<FieldChoice::Kind> kind = FieldChoice::kindFromStoredName(parts[0]);
+            if (!kind)
+                continue;
+            record.choice = FieldChoice{*kind, std::string(parts[4]), std::string(parts[5])};
+        } else if (std::optional<FillValue> value = FillValue::fromStoredName(parts[0])) {
+            record.value = *value;
+        } else {
             continue;
-        found.push_back(FieldRecord{std::string(parts[1]), std::string(parts[2]),
-                                    std::string(parts[3]), *value});
+        }
+        found.push_back(std::move(record));
     }
     return found;
 }
@@ -110,8 +160,21 @@ bool FormFieldStore::remember(int website, FieldRecord record)
     record.page = cleanText(record.page, SettingsFile::maxStringLength);
     record.field = cleanText(record.field, SettingsFile::maxStringLength);
     record.label = cleanText(record.label, 120);
-    std::string text = record.value.storedName() + separator + record.page + separator +
-                       record.field + separator + record.label;
+    std::string text;
+    if (record.choice) {
+        FieldChoice &choice = *record.choice;
+        // A path is kept as it is or not at all.
+        if (choice.kind == FieldChoice::Kind::File &&
+            choice.value.find_first_of(std::string("\t\r\n\0", 4)) != std::string::npos)
+            return false;
+        choice.text = cleanText(choice.text, 200);
+        choice.value = cleanText(choice.value, SettingsFile::maxStringLength);
+        text = choice.storedName() + separator + record.page + separator + record.field +
+               separator + record.label + separator + choice.text + separator + choice.value;
+    } else {
+        text = record.value.storedName() + separator + record.page + separator + record.field +
+               separator + record.label;
+    }
     if (text.size() > SettingsFile::maxStringLength || website < 0)
         return false;
     m_settings.writeString(std::to_string(website), keyFor(record.page, record.field), text);

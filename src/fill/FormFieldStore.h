@@ -2,6 +2,9 @@
 
 #include "FillValue.h"
 
+#include <QString>
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +15,36 @@ namespace quorvel {
 
 class SettingsFile;
 
-// One remembered field: on this page of the website, the field with this key took this value.
+// A choice the user made in a page: an option of a list, a button of a radio group, the state
+// of a check box, or the file given to a file field.
+struct FieldChoice {
+    enum class Kind { Option, Radio, Checkbox, File };
+
+    Kind kind = Kind::Option;
+    std::string text;  // the option's or the button's visible text; the file's name
+    std::string value; // the option's or the button's value; "on" or "off"; the file's path
+
+    bool operator==(const FieldChoice &) const = default;
+
+    // How a record names the kind: "option", "radio", "checkbox", "file".
+    std::string storedName() const;
+    static std::optional<Kind> kindFromStoredName(std::string_view name);
+    // What the user reads: "List: Business", "Radio: Staff writer", "Checked", "File: me.jpg".
+    QString caption() const;
+};
+
+// One remembered field: on this page of the website, the field with this key took this value,
+// or this choice.
 struct FieldRecord {
     std::string page;  // scheme, host and path of the page, without query (pageAddressOf)
     std::string field; // the field's key in the page (see FieldScripts)
     std::string label; // what the page calls the field, for the user to read
-    FillValue value;
+    FillValue value;   // unless it is a choice
+    std::optional<FieldChoice> choice;
 
     bool operator==(const FieldRecord &) const = default;
+
+    QString caption() const { return choice ? choice->caption() : value.caption(); }
 };
 
 // The page part of an address that a form is remembered under: scheme, host, port and path;
@@ -29,7 +54,9 @@ std::string pageAddressOf(const QUrl &url);
 // The remembered fields of the websites, kept as keys of each website's own settings section
 // ("FillField" and a hash of page and field), so that they move with the website when the
 // list is renumbered, come back with an undone removal and travel with an export. A key holds
-// "value<TAB>page<TAB>field<TAB>label". Writes throw StoreError like every store write.
+// "value<TAB>page<TAB>field<TAB>label", and a choice "kind<TAB>page<TAB>field<TAB>label<TAB>
+// text<TAB>value" (which earlier versions pass over). Writes throw StoreError like every store
+// write.
 class FormFieldStore {
 public:
     explicit FormFieldStore(SettingsFile &settings) : m_settings(settings) {}
@@ -41,7 +68,7 @@ public:
 
     // Remembers the field, replacing what was remembered for the same page and field. False
     // (and nothing written) when the record would be longer than a settings value can be read
-    // back.
+    // back, or when a file's path holds a tab or a line break.
     bool remember(int website, FieldRecord record);
     void forget(int website, const std::vector<FieldRecord> &records);
 

@@ -1,24 +1,30 @@
 #pragma once
 
-#include "FillValue.h"
-
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
 
-class QWebEngineView;
+class QWebEnginePage;
 
 namespace quorvel {
 
-// Fills fields of the page in a view one after the other, in document order: each field is
-// focused with its content selected and briefly marked, then the paste command of its value
-// runs, the same clipboard and Ctrl+V that the shortcuts use. Nothing is submitted.
-//
-// The steps run from the event loop (the page answers scripts asynchronously), so start()
-// returns at once and finished() reports the outcome.
+// Runs one of the field scripts that answer as a request (FieldScripts::survey, fill) in the
+// page, asking again while frames of other sites have not answered; answered gets the answer
+// (null when the page went away), unless the context is gone by then.
+void runFieldRequest(QWebEnginePage *page, const QString &script, QObject *context,
+                     std::function<void(const QVariant &answer)> answered);
+
+// Fills fields of a page all at once, the way a user's typing and clicking would, without the
+// clipboard: text fields through their native value and the input and change events, rich
+// editors through a paste event (or the editing command), lists, radio groups and check boxes
+// with the events of a user's change, file fields with a file made from the bytes given.
+// Fields hidden from people are left alone. Nothing is submitted. start() returns at once and
+// finished() reports the outcome.
 class FormFiller : public QObject {
     Q_OBJECT
 
@@ -26,37 +32,26 @@ public:
     struct Target {
         QString field; // the field's key in the page
         QString label;
-        FillValue value;
+        // What goes in: {text}, {markup, text}, {choice: {kind, text, value}} or
+        // {file: {name, type, data (base64)}}.
+        QJsonObject content;
     };
     struct Outcome {
-        int total = 0;
-        QStringList filled;   // labels, in the order filled
-        QStringList notFound; // labels of fields the page does not have (any more)
+        std::vector<Target> targets;
+        // Per target: "filled", "missing", "hidden", "nomatch", "refused" or "unsuited".
+        QStringList states;
     };
-    // Pastes a value into whatever has the keyboard focus and calls landed once it has.
-    using Paste = std::function<void(const FillValue &, std::function<void()> landed)>;
 
-    explicit FormFiller(Paste paste, QObject *parent = nullptr);
+    explicit FormFiller(QObject *parent = nullptr);
 
     bool isRunning() const { return m_running; }
     // False (and nothing done) while a fill runs already.
-    bool start(QWebEngineView *view, std::vector<Target> targets);
+    bool start(QWebEnginePage *page, std::vector<Target> targets);
 
 signals:
     void finished(const quorvel::FormFiller::Outcome &outcome);
 
 private:
-    void runScript(const QString &script, const std::function<void(const QVariant &)> &done);
-    void ordered(const QVariant &keys);
-    void next();
-    void prepare(int attempt);
-    void finish();
-
-    Paste m_paste;
-    QPointer<QWebEngineView> m_view;
-    std::vector<Target> m_targets; // in document order once located
-    size_t m_next = 0;
-    Outcome m_outcome;
     bool m_running = false;
 };
 

@@ -76,7 +76,7 @@ void RememberedFieldsView::showRecords()
     LvRememberedFields->clear();
     for (const FieldRecord &record : m_records) {
         auto *item = new QTreeWidgetItem(
-            {shortPage(record.page), QString::fromStdString(record.label), record.value.caption()});
+            {shortPage(record.page), QString::fromStdString(record.label), record.caption()});
         item->setToolTip(0, QString::fromStdString(record.page));
         item->setToolTip(1, QString::fromStdString(record.field));
         LvRememberedFields->addTopLevelItem(item);

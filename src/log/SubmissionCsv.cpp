@@ -34,8 +34,8 @@ std::string csvRow(const std::vector<std::string> &fields)
 std::string submissionLogCsv(const SubmissionLog &log, const std::vector<std::string> &articles,
                              const std::vector<std::string> &websites)
 {
-    std::string csv = csvRow(
-        {"Article", "Website", "Date", "State", "Page address", "Published address", "Reason"});
+    std::string csv = csvRow({"Article", "Website", "Date", "State", "Page address",
+                              "Published address", "Reason", "Form sent to"});
     for (size_t article = 0; article < articles.size(); ++article) {
         for (size_t website = 0; website < websites.size(); ++website) {
             auto record = log.record(static_cast<int>(website), static_cast<int>(article));
@@ -44,7 +44,7 @@ std::string submissionLogCsv(const SubmissionLog &log, const std::vector<std::st
             csv += csvRow({articles[article], websites[website],
                            record->when.toLocalTime().toString(Qt::ISODate).toStdString(),
                            submissionStateName(record->state), record->pageAddress,
-                           record->publishedAddress, record->reason});
+                           record->publishedAddress, record->reason, record->sentAddress});
         }
     }
     return csv;

@@ -11,7 +11,8 @@ namespace quorvel {
 namespace {
 
 constexpr std::array stateNames{"pasted", "submitted", "published", "rejected"};
-constexpr int fieldCount = 5;
+constexpr size_t fieldCount = 5;
+constexpr size_t fieldCountWithSentAddress = 6;
 
 // Fields may hold tabs and backslashes (a reason is free text): they are escaped as \t and \\.
 std::string escapeField(std::string_view field)
@@ -83,13 +84,15 @@ std::string encodeSubmission(const Submission &submission)
     std::string stored = escapeField(fields[0]);
     for (size_t i = 1; i < fields.size(); ++i)
         stored += '\t' + escapeField(fields[i]);
+    if (!submission.sentAddress.empty())
+        stored += '\t' + escapeField(submission.sentAddress);
     return stored;
 }
 
 std::optional<Submission> decodeSubmission(std::string_view stored)
 {
     const std::vector<std::string> fields = splitFields(stored);
-    if (fields.size() != fieldCount)
+    if (fields.size() != fieldCount && fields.size() != fieldCountWithSentAddress)
         return std::nullopt;
     Submission submission;
     submission.when = QDateTime::fromString(QString::fromStdString(fields[0]), Qt::ISODate);
@@ -100,6 +103,8 @@ std::optional<Submission> decodeSubmission(std::string_view stored)
     submission.state = *state;
     submission.publishedAddress = fields[3];
     submission.reason = fields[4];
+    if (fields.size() == fieldCountWithSentAddress)
+        submission.sentAddress = fields[5];
     return submission;
 }
 
@@ -139,6 +144,22 @@ bool SubmissionLog::recordPaste(int website, int article, const std::string &pag
     Submission submission;
     submission.when = when;
     submission.pageAddress = pageAddress;
+    setRecord(website, article, submission);
+    return true;
+}
+
+bool SubmissionLog::recordSubmit(int website, int article, const std::string &pageAddress,
+                                 const std::string &sentAddress, const QDateTime &when)
+{
+    Submission submission = record(website, article).value_or(Submission{});
+    if (submission.state == SubmissionState::Published)
+        return false;
+    if (!pageAddress.empty())
+        submission.pageAddress = pageAddress;
+    submission.when = when;
+    submission.state = SubmissionState::Submitted;
+    submission.sentAddress = sentAddress;
+    submission.reason.clear();
     setRecord(website, article, submission);
     return true;
 }

@@ -23,11 +23,15 @@ struct Submission {
     SubmissionState state = SubmissionState::Pasted;
     std::string publishedAddress; // for "published"
     std::string reason;           // for "rejected"
+    // Where the form that carried the body went when it was submitted (its action address).
+    std::string sentAddress = {};
 
     bool operator==(const Submission &) const = default;
 };
 
-// The stored form of a record: its fields in one settings value, separated by tabs.
+// The stored form of a record: its fields in one settings value, separated by tabs. The address
+// a form went to is a sixth field, written only when there is one, so a record without it reads
+// the same in earlier versions.
 std::string encodeSubmission(const Submission &submission);
 // Nothing for a value that is no record (damaged by hand): it is then shown as no record.
 std::optional<Submission> decodeSubmission(std::string_view stored);
@@ -49,6 +53,14 @@ public:
     // Returns whether it wrote a record.
     bool recordPaste(int website, int article, const std::string &pageAddress,
                      const QDateTime &when = QDateTime::currentDateTime());
+    // The form of the page at pageAddress, which carried the body, was submitted to
+    // sentAddress: the record becomes "submitted" then, with that address and time. A record
+    // marked "published" stays as it is; a "rejected" one is a new try, as a paste after a
+    // rejection is, and loses its reason; a "submitted" one takes the later address and time.
+    // Returns whether it wrote a record.
+    bool recordSubmit(int website, int article, const std::string &pageAddress,
+                      const std::string &sentAddress,
+                      const QDateTime &when = QDateTime::currentDateTime());
 
 private:
     SettingsFile &m_settings;

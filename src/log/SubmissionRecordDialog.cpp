@@ -33,6 +33,8 @@ SubmissionRecordDialog::SubmissionRecordDialog(const QString &caption, const Sub
     EdtDate = named(new QDateTimeEdit(record.when.toLocalTime()), "EdtDate");
     EdtDate->setCalendarPopup(true);
     EdtPageAddress = named(new QLineEdit(fromBytes(record.pageAddress)), "EdtPageAddress");
+    EdtSentAddress = named(new QLineEdit(fromBytes(record.sentAddress)), "EdtSentAddress");
+    EdtSentAddress->setPlaceholderText(tr("Where the form with the article went"));
     EdtPublishedAddress =
         named(new QLineEdit(fromBytes(record.publishedAddress)), "EdtPublishedAddress");
     EdtReason = named(new QLineEdit(fromBytes(record.reason)), "EdtReason");
@@ -40,6 +42,7 @@ SubmissionRecordDialog::SubmissionRecordDialog(const QString &caption, const Sub
     form->addRow(tr("&State:"), CbState);
     form->addRow(tr("&Date:"), EdtDate);
     form->addRow(tr("&Page address:"), EdtPageAddress);
+    form->addRow(tr("Form sent &to:"), EdtSentAddress);
     form->addRow(tr("P&ublished address:"), EdtPublishedAddress);
     form->addRow(tr("&Reason:"), EdtReason);
 
@@ -71,6 +74,7 @@ Submission SubmissionRecordDialog::record() const
     record.state = states[CbState->currentIndex()];
     record.when = EdtDate->dateTime();
     record.pageAddress = toBytes(EdtPageAddress->text().trimmed());
+    record.sentAddress = toBytes(EdtSentAddress->text().trimmed());
     record.publishedAddress = toBytes(EdtPublishedAddress->text().trimmed());
     record.reason = toBytes(EdtReason->text());
     return record;

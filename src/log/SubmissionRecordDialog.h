@@ -24,6 +24,7 @@ public:
     QComboBox *CbState = nullptr;
     QDateTimeEdit *EdtDate = nullptr;
     QLineEdit *EdtPageAddress = nullptr;
+    QLineEdit *EdtSentAddress = nullptr;
     QLineEdit *EdtPublishedAddress = nullptr;
     QLineEdit *EdtReason = nullptr;
 

@@ -90,6 +90,8 @@ QVariant SubmissionTableModel::displayed(const SubmissionRow &row, int column) c
         return QLocale().toString(record.when.toLocalTime(), QLocale::ShortFormat);
     case PageColumn:
         return fromBytes(record.pageAddress);
+    case SentColumn:
+        return fromBytes(record.sentAddress);
     case PublishedColumn:
         return fromBytes(record.publishedAddress);
     case ReasonColumn:
@@ -124,6 +126,8 @@ QVariant SubmissionTableModel::headerData(int section, Qt::Orientation orientati
         return tr("Date");
     case PageColumn:
         return tr("Page address");
+    case SentColumn:
+        return tr("Form sent to");
     case PublishedColumn:
         return tr("Published address");
     case ReasonColumn:

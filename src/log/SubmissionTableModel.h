@@ -15,7 +15,15 @@ class SubmissionTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, StateColumn, DateColumn, PageColumn, PublishedColumn, ReasonColumn };
+    enum Column {
+        NameColumn,
+        StateColumn,
+        DateColumn,
+        PageColumn,
+        SentColumn,
+        PublishedColumn,
+        ReasonColumn
+    };
     enum Role {
         SortRole = Qt::UserRole, // a value that sorts as the user expects (dates as dates)
         PositionRole,            // the row's position in its list

@@ -38,6 +38,7 @@ QString nameIn(NameListModel *names, int position)
 SubmissionsWindow::SubmissionsWindow(Workspace &workspace, QWidget *parent)
     : QDialog(parent), m_workspace(workspace)
 {
+    setObjectName("FrmSubmissions");
     setWindowTitle(tr("Submissions"));
     confirm = [this](const QString &question) {
         return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
@@ -145,6 +146,8 @@ void SubmissionsWindow::buildTable()
     GridSubmissions->setColumnWidth(SubmissionTableModel::StateColumn, room(tr("published")));
     GridSubmissions->setColumnWidth(SubmissionTableModel::DateColumn, room(longDate));
     GridSubmissions->setColumnWidth(SubmissionTableModel::PageColumn,
+                                    room("https://example.com/submit"));
+    GridSubmissions->setColumnWidth(SubmissionTableModel::SentColumn,
                                     room("https://example.com/submit"));
     GridSubmissions->setColumnWidth(SubmissionTableModel::PublishedColumn,
                                     room("https://example.com/submit"));

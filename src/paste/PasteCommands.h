@@ -29,6 +29,8 @@ public:
     void paste(const FillValue &value, std::function<void()> done = {});
 
     bool isBusy() const { return m_sequence.isBusy(); }
+    // Where the values come from, for commands that put them into pages without pasting.
+    PasteSource &source() const { return m_source; }
     PasteSequence &sequence() { return m_sequence; }
     SecretClipboard &secretClipboard() { return m_secretClipboard; }
 

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "Campaign.h"
 #include "DataExchange.h"
 #include "EditedFields.h"
 #include "FileTransaction.h"
@@ -79,19 +80,27 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
     auto keep = [this](const std::string &name) { noteKeptVersion(name); };
     connect(&m_workspace->websites(), &WebsiteStore::keptOtherVersion, this, keep);
     connect(&m_workspace->articles(), &ArticleStore::keptOtherVersion, this, keep);
+
+    m_campaign = new Campaign(*this);
+    connect(m_campaign, &Campaign::hint, this, &Session::hint);
+    connect(m_campaign, &Campaign::submissionLogChanged, this, &Session::submissionLogChanged);
+}
+
+void Session::storeEditedFields()
+{
+    if (m_fields)
+        m_fields->storeNow();
 }
 
 void Session::exportData()
 {
-    if (m_fields)
-        m_fields->storeNow();
+    storeEditedFields();
     m_exchange->exportData();
 }
 
 void Session::importData()
 {
-    if (m_fields)
-        m_fields->storeNow();
+    storeEditedFields();
     m_exchange->importData();
 }
 
@@ -138,8 +147,7 @@ bool Session::takeChangesFromElsewhere()
     m_behind = false;
     m_keptVersions.clear();
     // What the user typed goes into the other program's copy before it is shown.
-    if (m_fields)
-        m_fields->storeNow();
+    storeEditedFields();
     run([this] { m_workspace->reloadFromDisk(); });
     m_keyring->readUnread();
     emit changedElsewhere();
@@ -176,8 +184,7 @@ void Session::setPasswordsInKeyring(bool inKeyring)
     if (m_keyring->isMoving())
         return;
     // A password just typed into the login panel moves with the others.
-    if (m_fields)
-        m_fields->storeNow();
+    storeEditedFields();
     m_keyringAction->setEnabled(false);
     emit hint(inKeyring ? tr("Moving the passwords into the desktop keyring ...")
                         : tr("Moving the passwords back into the data folder ..."));
@@ -225,6 +232,7 @@ void Session::recordBodyPaste(const std::string &pageAddress)
         SubmissionLog(m_workspace->settings(), m_workspace->dataFolder())
             .recordPaste(website, article, pageAddress);
     });
+    m_campaign->noteBodyPaste(website, article, pageAddress);
     emit submissionLogChanged();
 }
 

@@ -16,6 +16,7 @@ class QTimer;
 
 namespace quorvel {
 
+class Campaign;
 class DataExchange;
 class EditedFields;
 class FolderWatch;
@@ -46,6 +47,9 @@ public:
     Workspace &workspace() { return *m_workspace; }
     PasteCommands &paste() { return *m_paste; }
     KeyringPasswords &keyring() { return *m_keyring; }
+    // The current article taken round the websites: Next site and the submitted forms.
+    Campaign &campaign() { return *m_campaign; }
+
     // Export and import; the window answers their questions and shows their progress.
     DataExchange &exchange() { return *m_exchange; }
 
@@ -64,6 +68,9 @@ public:
 
     // The fields the window holds; until set, they paste nothing.
     void setEditedFields(EditedFields *fields) { m_fields = fields; }
+    // Stores what the window holds for the shown website and article: a save point before a
+    // command that moves what is stored.
+    void storeEditedFields();
 
     // Runs a store operation. A write that fails is reported through storeFailed; any other
     // failure just ends the operation. True when it ran to its end. A change another program
@@ -84,8 +91,9 @@ public:
     // is (a names file edited by hand may name an entry with no settings).
     static constexpr int arrivalPatienceMilliseconds = 10000;
 
-    // The selected article's body went into a page of the website shown, at the address: the
-    // submission log notes it as pasted.
+    // The selected article's body went into a page of the website shown, at the address (the
+    // current page of the browser): the submission log notes it as pasted, and a form that page
+    // submits as submitted.
     void recordBodyPaste(const std::string &pageAddress);
 
     // What the program stores when it ends: the window's settings, and the article's title
@@ -98,7 +106,8 @@ public:
 
 signals:
     void storeFailed(const QString &message);
-    // A line for the hint strip: where the passwords went, or why a paste did nothing.
+    // A line for the hint strip: where the passwords went, why a paste did nothing, which
+    // website Next site went to, or that a submitted form was recorded.
     void hint(const QString &message);
     void submissionLogChanged();
     // Another program's change of the data folder was loaded: the lists, the shown website
@@ -126,6 +135,7 @@ private:
     DataExchange *m_exchange = nullptr;
     // Declared after the keyring passwords: destroyed first, so no answer reaches them late.
     std::unique_ptr<PasswordVault> m_vault;
+    Campaign *m_campaign = nullptr;
     QAction *m_keyringAction = nullptr;
     EditedFields *m_fields = nullptr;
     FolderWatch *m_watch = nullptr;

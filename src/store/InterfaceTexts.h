@@ -92,5 +92,11 @@ inline constexpr const char *nothingToFill =
     "No field of this page is remembered yet, and none could be told by its name. Paste into a "
     "field with a shortcut once, and F4 fills it from then on.";
 inline constexpr const char *noPageToFill = "There is no page to fill.";
+inline constexpr const char *filledAsOn = "Filled %1 of %2 as on %3";
+inline constexpr const char *fileGiven = "; gave %1 to %2";
+inline constexpr const char *fileUnreadable =
+    "; the file \"%1\" for %2 is gone or cannot be read: the field is left for you";
+inline constexpr const char *noSuchOption = "; %1 has no option \"%2\"";
+inline constexpr const char *pageUndid = "; the page did not take: %1";
 
 } // namespace quorvel::texts

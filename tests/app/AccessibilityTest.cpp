@@ -397,6 +397,17 @@ void AccessibilityTest::tabFollowsTheMainWindowsLayout()
                           "CbViewArticleDetail", "EdtUserName", "EdtPassword", "CbHideChar",
                           "BtnAddUrlBtn", "BtnUpdateASite", "BtnDeleteASite",
                           "quorvel::BrowserTabBar"}));
+    // The article panel: the title, the page tabs, then the page in front, whose editor takes
+    // Tab itself.
+    ContentEditor *editor = m_window->contentEditor();
+    editor->setSelectedPage(ContentEditor::DesignPage);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->designSurfaceInStep(), 20000);
+    QCOMPARE(tabWalk(editor->titleField(), 2),
+             (QStringList{"EdtArticleTitle", "quorvel::ContentTabBar", "WbContent"}));
+    editor->setSelectedPage(ContentEditor::SourcePage);
+    QCOMPARE(tabWalk(editor->titleField(), 2),
+             (QStringList{"EdtArticleTitle", "quorvel::ContentTabBar", "MmContent"}));
+    editor->setSelectedPage(ContentEditor::DesignPage);
 }
 
 void AccessibilityTest::f6LeavesThePageForTheAddressBar()

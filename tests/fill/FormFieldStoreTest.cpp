@@ -93,6 +93,59 @@ TEST(FormFieldStoreTest, OverlongOrDamagedRecordsAreNotTaken)
     EXPECT_TRUE(store.records(0).empty());
 }
 
+TEST(FormFieldStoreTest, ChoicesAreKeptWithTheirTextAndValue)
+{
+    TempFolder folder;
+    SettingsFile settings(folder.file("defualt.ini"));
+    FormFieldStore store(settings);
+    using Choice = FieldChoice::Kind;
+    const FieldRecord choices[] = {
+        {"https://site.example/submit",
+         "#category",
+         "Category",
+         {},
+         FieldChoice{Choice::Option, "Home & Garden", "31"}},
+        {"https://site.example/submit",
+         "@type",
+         "Author type",
+         {},
+         FieldChoice{Choice::Radio, "Guest author", "guest"}},
+        {"https://site.example/submit",
+         "#terms",
+         "Terms",
+         {},
+         FieldChoice{Choice::Checkbox, "", "off"}},
+        {"https://site.example/submit",
+         "#photo",
+         "Photo",
+         {},
+         FieldChoice{Choice::File, "me.jpg", "/home/ann/Pictures/me.jpg"}},
+    };
+    for (const FieldRecord &choice : choices)
+        ASSERT_TRUE(store.remember(1, choice));
+    ASSERT_TRUE(store.remember(1, record("#title", {Kind::Title})));
+    // An option's text with a tab in it is kept readable; a path with one is not kept at all.
+    ASSERT_TRUE(
+        store.remember(1, {"p", "#list", "List", {}, FieldChoice{Choice::Option, "a\tb", "1"}}));
+    EXPECT_FALSE(
+        store.remember(1, {"p", "#file", "File", {}, FieldChoice{Choice::File, "x", "/tmp/a\tb"}}));
+
+    std::vector<FieldRecord> records = FormFieldStore(settings).records(1);
+    ASSERT_EQ(records.size(), 6u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(records[i], choices[i]);
+    EXPECT_EQ(records[4], record("#title", {Kind::Title}));
+    EXPECT_EQ(records[5].choice->text, "a b");
+    EXPECT_EQ(records[0].caption(), QString("List: Home & Garden"));
+    EXPECT_EQ(records[2].caption(), QString("Unchecked"));
+    EXPECT_EQ(records[3].caption(), QString("File: me.jpg"));
+
+    // A choice of an unknown kind, or with a part missing, is passed over.
+    settings.writeString("1", FormFieldStore::keyFor("p", "x"), "colour\tp\tx\tl\tred\tred");
+    settings.writeString("1", FormFieldStore::keyFor("p", "y"), "option\tp\ty\tl\tred");
+    EXPECT_EQ(store.records(1).size(), 6u);
+}
+
 // Websites "a" to "d", each with its own remembered field and its own website keys.
 class FieldsFollowWebsitesTest : public ::testing::Test {
 protected:

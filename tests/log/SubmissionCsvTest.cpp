@@ -88,15 +88,20 @@ TEST(SubmissionCsv, LogExportHasOneRowPerRecord)
     log.setRecord(
         0, 1,
         {when, "https://a.example/new", SubmissionState::Published, "https://a.example/art/7", ""});
+    log.setRecord(2, 1,
+                  {when, "https://c.example/new", SubmissionState::Submitted, "", "",
+                   "https://c.example/post"});
 
     const Table table = parseCsv(
         submissionLogCsv(log, {"First, article", "Second"}, {"Site A", "Site B", "Site C"}));
 
     const std::string date = when.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(table, (Table{{"Article", "Website", "Date", "State", "Page address",
-                             "Published address", "Reason"},
+                             "Published address", "Reason", "Form sent to"},
                             {"First, article", "Site B", date, "rejected", "https://b.example/new",
-                             "", "spam, says \"the editor\"\nand more"},
+                             "", "spam, says \"the editor\"\nand more", ""},
                             {"Second", "Site A", date, "published", "https://a.example/new",
-                             "https://a.example/art/7", ""}}));
+                             "https://a.example/art/7", "", ""},
+                            {"Second", "Site C", date, "submitted", "https://c.example/new", "", "",
+                             "https://c.example/post"}}));
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -211,6 +212,45 @@ TEST_F(SubmissionLogTest, PasteReplacesOnlyPastedAndRejectedRecords)
         const Submission pasted{later, "https://a.example/again", SubmissionState::Pasted, "", ""};
         EXPECT_EQ(log->record(0, 0), replaced ? pasted : before);
     }
+}
+
+// A submitted form makes the record "submitted" with where the form went; what the user marked
+// published stays, a rejected one is a new try.
+TEST_F(SubmissionLogTest, SubmitRecordsWhereTheFormWentUnlessPublished)
+{
+    const QDateTime later = someTime.addDays(3);
+    const Submission submitted{later, "https://a.example/form", SubmissionState::Submitted, "",
+                               "",    "https://a.example/post"};
+    struct Case {
+        std::optional<SubmissionState> earlier;
+        bool written;
+    };
+    const std::vector<Case> cases{{std::nullopt, true},
+                                  {SubmissionState::Pasted, true},
+                                  {SubmissionState::Submitted, true},
+                                  {SubmissionState::Rejected, true},
+                                  {SubmissionState::Published, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.earlier ? submissionStateName(*c.earlier) : "no record");
+        log->removeRecord(0, 0);
+        const Submission before{someTime,
+                                "https://a.example/old",
+                                c.earlier.value_or(SubmissionState::Pasted),
+                                c.earlier == SubmissionState::Published ? "https://a.example/1"
+                                                                        : "",
+                                c.earlier == SubmissionState::Rejected ? "too short" : "",
+                                "https://a.example/earlier-post"};
+        if (c.earlier)
+            log->setRecord(0, 0, before);
+        EXPECT_EQ(
+            log->recordSubmit(0, 0, "https://a.example/form", "https://a.example/post", later),
+            c.written);
+        open(); // read back from the file
+        EXPECT_EQ(log->record(0, 0), c.written ? submitted : before);
+    }
+    // A record without a form address is stored as earlier versions store it: five fields.
+    const std::string stored = encodeSubmission(recordOf("site0", "art0"));
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), '\t'), 4);
 }
 
 TEST_F(SubmissionLogTest, OverviewListsEveryEntryWithItsRecordAndSums)
