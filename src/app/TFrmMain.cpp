@@ -90,6 +90,9 @@ void TFrmMain::FormCreate()
     connect(m_session.get(), &Session::hint, this, &TFrmMain::showHint);
     connect(m_session.get(), &Session::submissionLogChanged, this,
             &TFrmMain::noteSubmissionLogChanged);
+    // The lists, the login panel and the article follow their stores; the submission records
+    // are read again.
+    connect(m_session.get(), &Session::changedElsewhere, this, &TFrmMain::noteSubmissionLogChanged);
     setScrambleKey(builtInScrambleKey());
 
     setFont(QFont("Times New Roman"));

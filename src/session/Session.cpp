@@ -4,6 +4,7 @@
 #include "DataExchange.h"
 #include "EditedFields.h"
 #include "FileTransaction.h"
+#include "FolderWatch.h"
 #include "KeychainVault.h"
 #include "KeyringPasswords.h"
 #include "LocalText.h"
@@ -15,6 +16,8 @@
 #include "Workspace.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace quorvel {
 
@@ -27,6 +30,19 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
     } catch (...) {
     }
     m_workspace = std::make_unique<Workspace>(toBytes(m_dataFolder));
+    m_watch = new FolderWatch(m_workspace->dataFolder(),
+                              {"defualt.ini", "SDUrl.txt", "articles.txt"}, this);
+    connect(m_watch, &FolderWatch::settled, this, [this] {
+        if (!m_holding)
+            takeChangesFromElsewhere();
+    });
+    m_arrivalPatience = new QTimer(this);
+    m_arrivalPatience->setSingleShot(true);
+    m_arrivalPatience->setInterval(arrivalPatienceMilliseconds);
+    connect(m_arrivalPatience, &QTimer::timeout, this, [this] {
+        m_patienceOver = true;
+        takeChangesFromElsewhere();
+    });
     m_paste = std::make_unique<PasteCommands>(static_cast<PasteSource &>(*this));
     connect(m_paste.get(), &PasteCommands::unavailableValue, this, &Session::hint);
 
@@ -59,6 +75,11 @@ Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<Pas
         reload();
         emit dataReplaced();
     });
+    // The import's own files are not another program's change.
+    connect(m_exchange, &DataExchange::copyingChanged, this, &Session::holdChangesFromElsewhere);
+    auto keep = [this](const std::string &name) { noteKeptVersion(name); };
+    connect(&m_workspace->websites(), &WebsiteStore::keptOtherVersion, this, keep);
+    connect(&m_workspace->articles(), &ArticleStore::keptOtherVersion, this, keep);
 
     m_campaign = new Campaign(*this);
     connect(m_campaign, &Campaign::hint, this, &Session::hint);
@@ -81,6 +102,76 @@ void Session::importData()
 {
     storeEditedFields();
     m_exchange->importData();
+}
+
+bool Session::mayBeBehind() const
+{
+    return !m_holding && !m_takingChanges && (m_watch->hasChange() || m_behind);
+}
+
+bool Session::takeChangesFromElsewhere()
+{
+    if (m_takingChanges)
+        return true;
+    QScopedValueRollback taking(m_takingChanges, true);
+    m_watch->takeChange();
+    m_behind = true;
+    // A folder that is gone holds no change to take; every write fails by itself and says so,
+    // and the folder is looked at again before the next one.
+    if (!m_workspace->folderPresent())
+        return true;
+    try {
+        if (!m_workspace->changedOnDisk()) {
+            m_behind = false;
+            m_arrivalPatience->stop();
+            return true;
+        }
+        if (!m_patienceOver) {
+            if (auto arriving = m_workspace->entryStillArriving()) {
+                if (!m_arrivalPatience->isActive())
+                    m_arrivalPatience->start();
+                emit hint(tr("Another program is changing the data folder: its change is "
+                             "loaded once \"%1\" has fully arrived.")
+                              .arg(fromBytes(*arriving)));
+                return false;
+            }
+        }
+    } catch (const StoreError &error) {
+        emit hint(tr("Another program changed the data folder, which cannot be read now: "
+                     "nothing is written until it can. %1")
+                      .arg(fromBytes(error.what())));
+        return false;
+    }
+    m_arrivalPatience->stop();
+    m_patienceOver = false;
+    m_behind = false;
+    m_keptVersions.clear();
+    // What the user typed goes into the other program's copy before it is shown.
+    storeEditedFields();
+    run([this] { m_workspace->reloadFromDisk(); });
+    m_keyring->readUnread();
+    emit changedElsewhere();
+    if (m_keptVersions.isEmpty())
+        emit hint(tr("Another program changed the data folder: its changes are shown."));
+    else
+        emit hint(tr("Another program changed what you changed too: yours is kept, theirs is "
+                     "kept as \"%1\".")
+                      .arg(m_keptVersions.join("\", \"")));
+    return true;
+}
+
+void Session::noteKeptVersion(const std::string &name)
+{
+    m_keptVersions << fromBytes(name);
+    if (!m_takingChanges)
+        emit hint(tr("Another program changed what you changed too: yours is kept, theirs is "
+                     "kept as \"%1\".")
+                      .arg(fromBytes(name)));
+}
+
+void Session::holdChangesFromElsewhere(bool hold)
+{
+    m_holding = hold;
 }
 
 void Session::readKeyringPasswords()
@@ -112,9 +203,17 @@ Session::~Session() = default;
 
 bool Session::run(const std::function<void()> &operation)
 {
+    if (mayBeBehind() && !takeChangesFromElsewhere()) {
+        emit storeFailed(tr("Another program is changing the data folder: nothing was "
+                            "written. Try again in a moment."));
+        return false;
+    }
     try {
         operation();
         return true;
+    } catch (const ChangedElsewhere &error) {
+        takeChangesFromElsewhere();
+        emit storeFailed(fromBytes(error.what()));
     } catch (const StoreError &error) {
         emit storeFailed(fromBytes(error.what()));
     } catch (...) {
@@ -139,6 +238,9 @@ void Session::recordBodyPaste(const std::string &pageAddress)
 
 void Session::saveAtClose(const WindowSettings &window)
 {
+    // A folder another program is still writing is not written over.
+    if (mayBeBehind() && !takeChangesFromElsewhere())
+        throw StoreError(toBytes(tr("Another program is still changing the data folder.")));
     // The article's title (a key of the settings) and its content file go together.
     FileTransaction transaction(m_workspace->dataFolder());
     SettingsFile::Batch batch(m_workspace->settings());

@@ -5,8 +5,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QAction;
+class QTimer;
 
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@ namespace quorvel {
 class Campaign;
 class DataExchange;
 class EditedFields;
+class FolderWatch;
 class KeyringPasswords;
 class PasteCommands;
 class Workspace;
@@ -70,8 +73,23 @@ public:
     void storeEditedFields();
 
     // Runs a store operation. A write that fails is reported through storeFailed; any other
-    // failure just ends the operation. True when it ran to its end.
+    // failure just ends the operation. True when it ran to its end. A change another program
+    // made to the data folder is taken first; while one is still arriving, nothing runs.
     bool run(const std::function<void()> &operation);
+
+    // Another program's change of the data folder (a file synchroniser) is taken as soon as
+    // it has settled and reads as a whole: what the user typed and has not stored yet is
+    // stored into it first, keeping the other version beside where both changed the same
+    // entry; then everything is loaded again and changedElsewhere() tells the views. Returns
+    // false while a change is still arriving or the folder cannot be read: the program then
+    // writes nothing.
+    bool takeChangesFromElsewhere();
+    // While the program itself copies into the data folder (an import), its files are not
+    // taken as another program's change.
+    void holdChangesFromElsewhere(bool hold);
+    // How long a change that does not read as a whole is waited for before it is taken as it
+    // is (a names file edited by hand may name an entry with no settings).
+    static constexpr int arrivalPatienceMilliseconds = 10000;
 
     // The selected article's body went into a page of the website shown, at the address (the
     // current page of the browser): the submission log notes it as pasted, and a form that page
@@ -92,6 +110,9 @@ signals:
     // website Next site went to, or that a submitted form was recorded.
     void hint(const QString &message);
     void submissionLogChanged();
+    // Another program's change of the data folder was loaded: the lists, the shown website
+    // and the selected article hold it now.
+    void changedElsewhere();
     // The folder's files were replaced (an import) and read anew, with no current website
     // or article: every view loads what it shows again.
     void dataReplaced();
@@ -102,6 +123,9 @@ private:
     bool pasteReplacesContent(const QWidget *field) const override;
     QString unavailable(const FillValue &value) const override;
     void setPasswordsInKeyring(bool inKeyring);
+    void noteKeptVersion(const std::string &name);
+    // True when a change of the folder may wait to be taken.
+    bool mayBeBehind() const;
 
     QString m_dataFolder;
     bool m_folderUsable = false;
@@ -114,6 +138,15 @@ private:
     Campaign *m_campaign = nullptr;
     QAction *m_keyringAction = nullptr;
     EditedFields *m_fields = nullptr;
+    FolderWatch *m_watch = nullptr;
+    QTimer *m_arrivalPatience = nullptr;
+    bool m_patienceOver = false;
+    // A change was seen that could not be taken yet.
+    bool m_behind = false;
+    bool m_holding = false;
+    bool m_takingChanges = false;
+    // The entries kept beside the user's while a change is taken.
+    QStringList m_keptVersions;
 };
 
 } // namespace quorvel

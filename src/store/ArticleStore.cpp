@@ -10,6 +10,7 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <exception>
 
 namespace quorvel {
@@ -132,8 +133,10 @@ void ArticleStore::LoadTitleAndContent()
     auto key = currentKey();
     if (!key || !m_surface)
         return;
-    m_surface->setArticleTitle(m_settings.readString(titleSection, titleKey(*key), ""));
-    m_surface->loadContent(joinLines(loadLines(contentFilePath(*key))));
+    m_loadedTitle = m_settings.readString(titleSection, titleKey(*key), "");
+    m_loadedContent = joinLines(loadLines(contentFilePath(*key)));
+    m_surface->setArticleTitle(m_loadedTitle);
+    m_surface->loadContent(m_loadedContent);
     m_shownKey = *key;
 }
 
@@ -168,13 +171,161 @@ void ArticleStore::SaveTitleAndContent()
     // leaves it alone.
     const std::string key = titleKey(*m_shownKey);
     const std::string title = m_surface->articleTitle();
+    const std::string content = m_surface->contentForSaving();
+    std::optional<StoredArticle> other = versionChangedElsewhere();
+    if (other && other->title == m_settings.storedValue(titleSection, key) &&
+        joinLines(splitLines(other->content.value_or(""))) == joinLines(splitLines(content)))
+        other.reset();
     FileTransaction transaction(m_dataFolder);
     if (!m_settings.storedValue(titleSection, key) ||
         m_settings.readString(titleSection, key, "") != title)
         m_settings.writeString(titleSection, key, title);
-    saveTextToFile(m_surface->contentForSaving(), contentFilePath(*m_shownKey));
+    saveTextToFile(content, contentFilePath(*m_shownKey));
+    if (other)
+        keepBeside(std::move(*other));
     transaction.commit();
+    m_loadedTitle = title;
+    m_loadedContent = isBlankText(content) ? std::string() : joinLines(splitLines(content));
     m_surface->markSaved();
+}
+
+std::optional<StoredArticle> ArticleStore::versionChangedElsewhere() const
+{
+    if (!m_shownKey || *m_shownKey == scratchKey)
+        return std::nullopt;
+    const std::string key = *m_shownKey;
+    // Memory holds the file on disk unless another program replaced it since; a save point
+    // then costs no parse of the whole file.
+    std::optional<SettingsFile> replaced;
+    if (m_settings.changedOnDisk())
+        replaced.emplace(m_settings.path());
+    const SettingsFile &onDisk = replaced ? *replaced : m_settings;
+    StoredArticle other;
+    other.title = onDisk.storedValue(titleSection, titleKey(key));
+    other.content = readWholeFile(contentFilePath(key));
+    if (onDisk.readString(titleSection, titleKey(key), "") == m_loadedTitle &&
+        joinLines(splitLines(other.content.value_or(""))) == m_loadedContent)
+        return std::nullopt;
+    const int position = std::stoi(key);
+    const Lines names = loadLines(namesFilePath());
+    other.position = position;
+    other.name = position < static_cast<int>(names.size()) ? names[static_cast<size_t>(position)]
+                                                           : m_names.name(position);
+    other.clauseSection = onDisk.sectionLines(clauseSection(key));
+    for (int j = 1; j <= detailClauseCount; ++j)
+        other.details[j - 1] = readWholeFile(detailFilePath(key, j));
+    return other;
+}
+
+void ArticleStore::keepBeside(StoredArticle other)
+{
+    Lines names = loadLines(namesFilePath());
+    other.name += " (changed elsewhere)";
+    const std::string key = std::to_string(names.size());
+    names.push_back(other.name);
+    FileTransaction transaction(m_dataFolder);
+    SettingsFile::Batch batch(m_settings);
+    writeStoredArticle(key, other);
+    batch.commit();
+    SaveListToFile(names, namesFilePath());
+    transaction.commit();
+    emit keptOtherVersion(other.name);
+}
+
+void ArticleStore::writeStoredArticle(const std::string &key, const StoredArticle &article)
+{
+    auto restoreFile = [](const std::optional<std::string> &bytes, const std::string &path) {
+        if (bytes)
+            writeFileAtomically(path, *bytes);
+        else
+            removeFile(path);
+    };
+    m_settings.setSectionLines(clauseSection(key), article.clauseSection);
+    m_settings.restoreStoredValue(titleSection, titleKey(key), article.title);
+    restoreFile(article.content, contentFilePath(key));
+    for (int j = 1; j <= detailClauseCount; ++j)
+        restoreFile(article.details[j - 1], detailFilePath(key, j));
+}
+
+bool ArticleStore::namesChangedOnDisk() const
+{
+    return loadLines(namesFilePath()) != m_names.names();
+}
+
+void ArticleStore::requireNamesAsShown() const
+{
+    if (namesChangedOnDisk())
+        throw ChangedElsewhere("\"" + namesFilePath() +
+                               "\" was changed by another program, so the Article List is "
+                               "loaded again first: try again.");
+}
+
+bool ArticleStore::changedOnDisk() const
+{
+    if (namesChangedOnDisk())
+        return true;
+    if (!m_shownKey)
+        return false;
+    if (joinLines(loadLines(contentFilePath(*m_shownKey))) != m_loadedContent)
+        return true;
+    if (*m_shownKey == scratchKey)
+        return false;
+    for (int j = 1; j <= detailClauseCount; ++j) {
+        if (joinLines(loadLines(detailFilePath(*m_shownKey, j))) !=
+            m_current.detailClauses[j - 1].text)
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string> ArticleStore::nameWithoutSection(const SettingsFile &onDisk) const
+{
+    const Lines names = loadLines(namesFilePath());
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        if (i < m_names.count() && m_names.name(i) == names[static_cast<size_t>(i)])
+            continue;
+        if (onDisk.keyNames(clauseSection(std::to_string(i))).empty())
+            return names[static_cast<size_t>(i)];
+    }
+    return std::nullopt;
+}
+
+void ArticleStore::reloadFromDisk()
+{
+    const int selectedBefore = currentIndex();
+    const std::string selectedName = selectedBefore >= 0 && selectedBefore < count()
+                                         ? m_names.name(selectedBefore)
+                                         : std::string();
+    const bool keepSurface = m_surface && m_surface->hasUnsavedChanges();
+    const std::optional<std::string> shownBefore = m_shownKey;
+    Lines names = loadLines(namesFilePath());
+    int index = -1;
+    if (!names.empty()) {
+        auto found = std::find(names.begin(), names.end(), selectedName);
+        if (selectedBefore >= 0 && selectedBefore < static_cast<int>(names.size()) &&
+            names[static_cast<size_t>(selectedBefore)] == selectedName)
+            index = selectedBefore;
+        else if (selectedBefore >= 0 && found != names.end())
+            index = static_cast<int>(found - names.begin());
+        else
+            index = std::clamp(selectedBefore, 0, static_cast<int>(names.size()) - 1);
+    }
+    {
+        QScopedValueRollback changing(m_changingList, true);
+        m_names.setNames(std::move(names));
+        if (index >= 0)
+            m_selection.selectOnly(index);
+    }
+    if (keepSurface && currentKey() == shownBefore) {
+        // What the user typed stays; only the clauses are taken from the disk (the scratch
+        // article's would load its title and content too).
+        if (shownBefore != scratchKey)
+            LoadArticleClauses();
+        return;
+    }
+    m_shownKey.reset();
+    if (m_names.count() == 0 || currentKey())
+        loadSelectedArticle();
 }
 
 void ArticleStore::saveTitleAndContentIfChanged()
@@ -211,12 +362,15 @@ void ArticleStore::SaveCurrentArticle()
     transaction.commit();
     if (m_surface) {
         m_shownKey = *key;
+        m_loadedTitle = m_surface->articleTitle();
+        m_loadedContent = joinLines(loadLines(contentFilePath(*key)));
         m_surface->markSaved();
     }
 }
 
 void ArticleStore::CommitArticle(bool update)
 {
+    requireNamesAsShown();
     QScopedValueRollback changing(m_changingList, true);
     int index = currentIndex();
     Lines names = m_names.names();
@@ -301,6 +455,7 @@ void ArticleStore::RemoveSelectedArticles()
     int selected = currentIndex();
     if (selected < 0 || selected >= m_names.count())
         return;
+    requireNamesAsShown();
     QScopedValueRollback changing(m_changingList, true);
     // The positions move: the article to show is loaded afresh below.
     m_shownKey.reset();
@@ -346,15 +501,10 @@ void ArticleStore::restoreArticle(const StoredArticle &article)
 {
     if (article.position < 0 || article.position > m_names.count())
         return;
+    requireNamesAsShown();
     std::string key = std::to_string(article.position);
     QScopedValueRollback changing(m_changingList, true);
     m_shownKey.reset();
-    auto restoreFile = [](const std::optional<std::string> &bytes, const std::string &path) {
-        if (bytes)
-            writeFileAtomically(path, *bytes);
-        else
-            removeFile(path);
-    };
     FileTransaction transaction(m_dataFolder);
     SettingsFile::Batch batch(m_settings);
     for (int i = m_names.count() - 1; i >= article.position; --i) {
@@ -367,11 +517,7 @@ void ArticleStore::restoreArticle(const StoredArticle &article)
     for (const auto &[website, record] : article.submissions)
         m_settings.restoreStoredValue(std::to_string(website), submissionKey(article.position),
                                       record);
-    m_settings.setSectionLines(clauseSection(key), article.clauseSection);
-    m_settings.restoreStoredValue(titleSection, titleKey(key), article.title);
-    restoreFile(article.content, contentFilePath(key));
-    for (int j = 1; j <= detailClauseCount; ++j)
-        restoreFile(article.details[j - 1], detailFilePath(key, j));
+    writeStoredArticle(key, article);
     batch.commit();
     Lines names = m_names.names();
     names.insert(names.begin() + article.position, article.name);

@@ -85,6 +85,17 @@ public:
     // selects it. A position that no longer fits the list is refused.
     void restoreArticle(const StoredArticle &article);
 
+    // Takes the names and the selected article as they are on disk now, after another program
+    // changed them: the selected article stays selected (found by its name); its title and
+    // content are loaded again unless the user changed them and they are not stored yet.
+    void reloadFromDisk();
+    // True when the names file no longer holds the names the list shows, or the shown
+    // article's content or detail clause files are not the ones loaded or stored here.
+    bool changedOnDisk() const;
+    // A name of the names file on disk that has no clause section in the settings given: the
+    // sign of a change still arriving (names the list already showed are not checked).
+    std::optional<std::string> nameWithoutSection(const SettingsFile &onDisk) const;
+
     // Where the stored parts of the article with the key (a position or "default") live.
     std::string titleKey(const std::string &key) const;
     std::string clauseSection(const std::string &key) const;
@@ -96,8 +107,22 @@ signals:
     void followFailed(const std::string &message);
     // CurrentArticle's clauses were loaded or replaced.
     void clausesChanged();
+    // The shown article's title or content changed both here and by another program: the
+    // version of the other program was kept as a new article of this name.
+    void keptOtherVersion(const std::string &name);
 
 private:
+    bool namesChangedOnDisk() const;
+    // Throws ChangedElsewhere when the names file is not the one the list shows.
+    void requireNamesAsShown() const;
+    // The shown article as the disk holds it, when another program changed its title or content
+    // since they were loaded or stored here.
+    std::optional<StoredArticle> versionChangedElsewhere() const;
+    // Adds the other program's version of an article to the end of the list, named as changed
+    // elsewhere.
+    void keepBeside(StoredArticle other);
+    // Writes an article's stored parts at the key (inside the caller's transaction).
+    void writeStoredArticle(const std::string &key, const StoredArticle &article);
     // The key of the selected article, "default" while the list is empty, or nothing when
     // the list has entries but none is selected.
     std::optional<std::string> currentKey() const;
@@ -123,6 +148,9 @@ private:
     // The key of the article whose title and content the surface holds; nothing while it
     // holds no stored article's.
     std::optional<std::string> m_shownKey;
+    // The shown article's title and content (lines joined by LF) as loaded or stored here.
+    std::string m_loadedTitle;
+    std::string m_loadedContent;
     // Set while an operation of the store rearranges the list; it loads what it selects.
     bool m_changingList = false;
 };

@@ -175,25 +175,39 @@ void KeyringPasswords::readAll()
         return;
     for (int i = 0; i < m_websites.count(); ++i) {
         const std::string section = sectionOf(i);
-        if (!holdsPassword(section))
-            continue;
-        const std::string id = idOf(section);
-        ++m_pending;
-        QPointer<KeyringPasswords> self(this);
-        m_vault->read(entryOf(id), [self, id](const VaultReply &reply) {
-            if (!self)
-                return;
-            --self->m_pending;
-            if (reply.ok())
-                self->m_passwords[id] = reply.password;
-            else if (reply.status == VaultReply::Status::NotFound)
-                self->m_passwords[id] = std::string();
-            else
-                emit self->failed(tr("A password could not be read from the desktop keyring: %1")
-                                      .arg(QString::fromStdString(reply.error)));
-            emit self->passwordsRead();
-        });
+        if (holdsPassword(section))
+            read(idOf(section));
     }
+}
+
+void KeyringPasswords::readUnread()
+{
+    if (!m_vault)
+        return;
+    for (int i = 0; i < m_websites.count(); ++i) {
+        const std::string section = sectionOf(i);
+        if (holdsPassword(section) && !m_passwords.contains(idOf(section)))
+            read(idOf(section));
+    }
+}
+
+void KeyringPasswords::read(const std::string &id)
+{
+    ++m_pending;
+    QPointer<KeyringPasswords> self(this);
+    m_vault->read(entryOf(id), [self, id](const VaultReply &reply) {
+        if (!self)
+            return;
+        --self->m_pending;
+        if (reply.ok())
+            self->m_passwords[id] = reply.password;
+        else if (reply.status == VaultReply::Status::NotFound)
+            self->m_passwords[id] = std::string();
+        else
+            emit self->failed(tr("A password could not be read from the desktop keyring: %1")
+                                  .arg(QString::fromStdString(reply.error)));
+        emit self->passwordsRead();
+    });
 }
 
 void KeyringPasswords::moveIntoVault(Finished finished)

@@ -50,6 +50,9 @@ public:
 
     // Reads every password the vault holds for the folder's websites into memory.
     void readAll();
+    // Reads the passwords of the websites whose id was not read yet: those another program
+    // added to the folder.
+    void readUnread();
 
     using Finished = std::function<void(bool moved, const QString &message)>;
     // Turns the option on: every password goes into the vault; only once all were written
@@ -73,6 +76,7 @@ signals:
     void failed(const QString &message);
 
 private:
+    void read(const std::string &id);
     std::string idOf(const std::string &section) const;
     std::string entryOf(const std::string &id) const;
     // Where each website's id stands now: the sections move while the vault works.

@@ -103,13 +103,28 @@ void SettingsFile::load()
     m_unreadable = false;
     m_hasByteOrderMark = false;
     m_dirty = false;
+    m_known.reset();
     try {
-        auto content = readWholeFile(m_path);
-        parse(content ? std::string_view(*content) : std::string_view());
+        m_known = readWholeFile(m_path);
+        parse(m_known ? std::string_view(*m_known) : std::string_view());
     } catch (const StoreError &) {
         // Reads give their defaults; writes refuse, so the unreadable file is not clobbered.
         m_unreadable = true;
         parse({});
+    }
+}
+
+bool SettingsFile::changedOnDisk() const
+{
+    try {
+        auto onDisk = readWholeFile(m_path);
+        return m_unreadable || onDisk != m_known;
+    } catch (const StoreError &) {
+        // Unreadable as it was when read here: no change. Became unreadable: the caller must
+        // know, and write nothing.
+        if (m_unreadable)
+            return false;
+        throw;
     }
 }
 
@@ -248,6 +263,13 @@ void SettingsFile::moveSection(std::string_view from, std::string_view to)
     endWrite();
 }
 
+SettingsFile::KeyMatcher::KeyMatcher(std::string_view key) : m_key(lowerCase(trimBlanks(key))) {}
+
+bool SettingsFile::KeyMatcher::operator()(std::string_view line) const
+{
+    return keyOf(line) == m_key;
+}
+
 std::vector<std::string> SettingsFile::sectionLines(std::string_view section) const
 {
     std::vector<std::string> lines;
@@ -311,10 +333,16 @@ void SettingsFile::restoreStoredValue(std::string_view section, std::string_view
 void SettingsFile::writeLine(std::string_view section, std::string_view key,
                              std::string_view encoded)
 {
-    Section &s = sectionForWrite(section);
     std::string keyName(trimBlanks(key));
-    std::string text = keyName + "=" + std::string(encoded);
-    auto [found, added] = s.keys.try_emplace(lowerCase(keyName), 0);
+    putLine(section, keyName, keyName + "=" + std::string(encoded));
+    m_dirty = true;
+    endWrite();
+}
+
+void SettingsFile::putLine(std::string_view section, std::string_view key, std::string text)
+{
+    Section &s = sectionForWrite(section);
+    auto [found, added] = s.keys.try_emplace(lowerCase(trimBlanks(key)), 0);
     if (added) {
         // A new key goes after the section's last non-blank line.
         size_t at = s.lines.size();
@@ -325,8 +353,6 @@ void SettingsFile::writeLine(std::string_view section, std::string_view key,
     } else {
         s.lines[found->second].text = std::move(text);
     }
-    m_dirty = true;
-    endWrite();
 }
 
 void SettingsFile::writeInteger(std::string_view section, std::string_view key, int value)
@@ -342,6 +368,15 @@ void SettingsFile::writeBool(std::string_view section, std::string_view key, boo
 void SettingsFile::deleteKey(std::string_view section, std::string_view key)
 {
     refuseWhenUnreadable();
+    if (!findLine(section, key))
+        return;
+    eraseLine(section, key);
+    m_dirty = true;
+    endWrite();
+}
+
+void SettingsFile::eraseLine(std::string_view section, std::string_view key)
+{
     auto found = m_sectionIndex.find(lowerCase(trimBlanks(section)));
     if (found == m_sectionIndex.end())
         return;
@@ -351,8 +386,77 @@ void SettingsFile::deleteKey(std::string_view section, std::string_view key)
         return;
     s.lines.erase(s.lines.begin() + static_cast<std::ptrdiff_t>(line->second));
     indexKeys(s);
-    m_dirty = true;
-    endWrite();
+}
+
+void SettingsFile::mergeInto(const std::optional<std::string> &onDisk)
+{
+    std::vector<Section> mine = std::move(m_sections);
+    std::unordered_map<std::string, size_t> mineIndex = std::move(m_sectionIndex);
+    const bool mineByteOrderMark = m_hasByteOrderMark;
+    auto parseInto = [this](const std::optional<std::string> &content) {
+        m_sections.clear();
+        m_sectionIndex.clear();
+        m_hasByteOrderMark = false;
+        parse(content ? std::string_view(*content) : std::string_view());
+    };
+    parseInto(m_known);
+    std::vector<Section> base = std::move(m_sections);
+    std::unordered_map<std::string, size_t> baseIndex = std::move(m_sectionIndex);
+    parseInto(onDisk);
+    if (!onDisk)
+        m_hasByteOrderMark = mineByteOrderMark;
+
+    // The line of each key of a section, by the key's lower-case name.
+    auto keyLines = [](const std::vector<Section> &sections,
+                       const std::unordered_map<std::string, size_t> &index,
+                       const std::string &name) {
+        std::unordered_map<std::string, const Line *> lines;
+        auto found = index.find(name);
+        if (found != index.end()) {
+            const Section &s = sections[found->second];
+            for (const auto &[key, at] : s.keys)
+                lines.emplace(key, &s.lines[at]);
+        }
+        return lines;
+    };
+    std::vector<std::string> names;
+    for (const auto &[name, at] : mineIndex)
+        names.push_back(name);
+    for (const auto &[name, at] : baseIndex) {
+        if (!mineIndex.contains(name))
+            names.push_back(name);
+    }
+    for (const std::string &name : names) {
+        const auto mineLines = keyLines(mine, mineIndex, name);
+        const auto baseLines = keyLines(base, baseIndex, name);
+        // The section as this copy spells it, or as the file last did.
+        const std::vector<Line> &header = mineIndex.contains(name) ? mine[mineIndex.at(name)].lines
+                                                                   : base[baseIndex.at(name)].lines;
+        std::string spelled;
+        if (!header.empty()) {
+            std::string_view text = trimBlanks(header.front().text);
+            auto close = text.rfind(']');
+            spelled =
+                trimBlanks(text.substr(1, close == std::string_view::npos ? text.npos : close - 1));
+        }
+        if (spelled.empty())
+            spelled = name;
+        for (const auto &[key, line] : mineLines) {
+            auto before = baseLines.find(key);
+            if (before == baseLines.end() || before->second->text != line->text)
+                putLine(spelled, std::string_view(line->text).substr(0, line->text.find('=')),
+                        line->text);
+        }
+        for (const auto &[key, line] : baseLines) {
+            if (!mineLines.contains(key))
+                eraseLine(spelled, key);
+        }
+        // A section emptied here (a removed website) stays out of the file while empty.
+        auto merged = m_sectionIndex.find(name);
+        if (merged != m_sectionIndex.end() && mineIndex.contains(name) &&
+            mine[mineIndex.at(name)].dropped && m_sections[merged->second].keys.empty())
+            m_sections[merged->second].dropped = true;
+    }
 }
 
 std::string SettingsFile::serialize() const
@@ -384,7 +488,14 @@ void SettingsFile::flush()
     if (FileTransaction *transaction = FileTransaction::covering(m_path))
         transaction->onRollback([this] { load(); });
     try {
-        writeFileAtomically(m_path, serialize());
+        // Another program may have replaced the file since it was read: its copy is the one
+        // written over, with what changed here put into it.
+        auto onDisk = readWholeFile(m_path);
+        if (onDisk != m_known)
+            mergeInto(onDisk);
+        std::string content = serialize();
+        writeFileAtomically(m_path, content);
+        m_known = std::move(content);
         m_dirty = false;
     } catch (const StoreError &) {
         // Forget what did not reach the disk, so memory and file agree again.

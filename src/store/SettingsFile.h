@@ -16,6 +16,11 @@ namespace quorvel {
 // returns by replacing the whole file atomically; inside a Batch the writes are grouped and
 // the file is replaced once when the outermost batch ends. Write failures throw StoreError;
 // the file on disk and the values in memory then stay as they were before the failed write.
+//
+// Another program may replace the file meanwhile (a file synchroniser). A write starts from
+// the file as it is on disk then: the keys changed here since the file was last read or
+// written are put into that copy, so the other program's changes stay; where both changed
+// the same key, the value of this copy is written.
 class SettingsFile {
 public:
     static constexpr size_t maxStringLength = 2047;
@@ -27,6 +32,9 @@ public:
     // Forgets what is in memory and reads the file again, e.g. after another copy of it was
     // put in its place.
     void reload() { load(); }
+    // True when the file on disk is no longer the one last read or written here: another
+    // program changed it. Throws StoreError when it cannot be read.
+    bool changedOnDisk() const;
 
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
@@ -51,6 +59,16 @@ public:
     std::optional<std::string> storedValue(std::string_view section, std::string_view key) const;
     void restoreStoredValue(std::string_view section, std::string_view key,
                             const std::optional<std::string> &stored);
+
+    // Tells the lines of a key (as sectionLines gives them) by the settings file's rules.
+    class KeyMatcher {
+    public:
+        explicit KeyMatcher(std::string_view key);
+        bool operator()(std::string_view line) const;
+
+    private:
+        std::string m_key;
+    };
 
     // Section `to` takes every key of section `from` (whatever keys it holds), which is left
     // empty and is no longer written out. A missing `from` empties `to`. Moving sections is how
@@ -94,6 +112,12 @@ private:
     const Line *findLine(std::string_view section, std::string_view key) const;
     Section &sectionForWrite(std::string_view section);
     void writeLine(std::string_view section, std::string_view key, std::string_view encoded);
+    // The line of the key, written or replaced without reaching the disk.
+    void putLine(std::string_view section, std::string_view key, std::string text);
+    void eraseLine(std::string_view section, std::string_view key);
+    // Puts the changes made in memory since the file was last read or written into the copy
+    // now on disk, which memory then holds.
+    void mergeInto(const std::optional<std::string> &onDisk);
     void endWrite();
     void flush();
     void refuseWhenUnreadable() const;
@@ -105,6 +129,8 @@ private:
     std::unordered_map<std::string, size_t> m_sectionIndex;
     int m_batchDepth = 0;
     bool m_dirty = false;
+    // The bytes of the file as last read or written here (nothing for a missing file).
+    std::optional<std::string> m_known;
 };
 
 } // namespace quorvel

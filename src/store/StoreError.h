@@ -12,4 +12,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised before a write when another program changed a file the write would start from (the
+// names of a list) since it was read here: nothing was written, and the change should be
+// loaded before the command is tried again.
+class ChangedElsewhere : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace quorvel

@@ -163,26 +163,151 @@ bool WebsiteStore::writePassword(const std::string &section, const std::string &
     return false;
 }
 
+TMyURL WebsiteStore::readWebsite(int index)
+{
+    const std::string section = sectionOf(index);
+    TMyURL website;
+    website.siteName = m_names.name(index);
+    website.url = trimmed(m_settings.readString(section, keyUrl, ""));
+    website.loginName = m_settings.readString(section, keyUser, "");
+    website.password = readPassword(section);
+    website.limits.minimumWords = readLimit(m_settings, section, keyMinimumWords);
+    website.limits.maximumTitleCharacters = readLimit(m_settings, section, keyMaximumTitle);
+    website.limits.maximumBodyCharacters = readLimit(m_settings, section, keyMaximumBody);
+    return website;
+}
+
 void WebsiteStore::LoadCurrentWebsite()
 {
     int index = currentIndex();
     if (index < 0 || index >= m_names.count())
         return;
-    std::string section = sectionOf(index);
-    m_current.siteName = m_names.name(index);
-    m_current.url = trimmed(m_settings.readString(section, keyUrl, ""));
-    m_current.loginName = m_settings.readString(section, keyUser, "");
-    m_current.password = readPassword(section);
+    m_current = readWebsite(index);
     m_shownIndex = index;
-    m_current.limits.minimumWords = readLimit(m_settings, section, keyMinimumWords);
-    m_current.limits.maximumTitleCharacters = readLimit(m_settings, section, keyMaximumTitle);
-    m_current.limits.maximumBodyCharacters = readLimit(m_settings, section, keyMaximumBody);
     emit currentWebsiteChanged();
     emit openRequested(m_current.url);
 }
 
+bool WebsiteStore::namesChangedOnDisk() const
+{
+    return loadLines(namesFilePath()) != m_names.names();
+}
+
+void WebsiteStore::requireNamesAsShown() const
+{
+    if (namesChangedOnDisk())
+        throw ChangedElsewhere("\"" + namesFilePath() +
+                               "\" was changed by another program, so the Website List is "
+                               "loaded again first: try again.");
+}
+
+std::optional<std::string> WebsiteStore::nameWithoutSection(const SettingsFile &onDisk) const
+{
+    const Lines names = loadLines(namesFilePath());
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        if (i < m_names.count() && m_names.name(i) == names[static_cast<size_t>(i)])
+            continue;
+        if (onDisk.keyNames(sectionOf(i)).empty())
+            return names[static_cast<size_t>(i)];
+    }
+    return std::nullopt;
+}
+
+void WebsiteStore::reloadFromDisk()
+{
+    const int shownBefore = m_shownIndex;
+    const std::string shownName =
+        shownBefore >= 0 && shownBefore < count() ? m_names.name(shownBefore) : std::string();
+    Lines names = loadLines(namesFilePath());
+    int index = -1;
+    if (shownBefore >= 0 && !names.empty()) {
+        auto found = std::find(names.begin(), names.end(), shownName);
+        if (shownBefore < static_cast<int>(names.size()) &&
+            names[static_cast<size_t>(shownBefore)] == shownName)
+            index = shownBefore;
+        else if (found != names.end())
+            index = static_cast<int>(found - names.begin());
+        else
+            index = std::min(shownBefore, static_cast<int>(names.size()) - 1);
+    }
+    {
+        QScopedValueRollback changing(m_changingList, true);
+        m_names.setNames(std::move(names));
+        m_shownIndex = -1;
+        if (index >= 0)
+            m_selection.selectOnly(index);
+    }
+    if (index < 0) {
+        if (shownBefore >= 0)
+            clearCurrent();
+        return;
+    }
+    TMyURL website = readWebsite(index);
+    m_shownIndex = index;
+    const bool changed =
+        website.siteName != m_current.siteName || website.url != m_current.url ||
+        website.loginName != m_current.loginName || website.password != m_current.password ||
+        website.limits.minimumWords != m_current.limits.minimumWords ||
+        website.limits.maximumTitleCharacters != m_current.limits.maximumTitleCharacters ||
+        website.limits.maximumBodyCharacters != m_current.limits.maximumBodyCharacters;
+    m_current = std::move(website);
+    if (changed)
+        emit currentWebsiteChanged();
+}
+
+std::optional<StoredWebsite> WebsiteStore::versionChangedElsewhere(const char *key,
+                                                                   const std::string &loaded,
+                                                                   const std::string &typed) const
+{
+    const int index = m_shownIndex;
+    const std::string section = sectionOf(index);
+    const SettingsFile onDisk(m_settings.path());
+    if (!onDisk.hasKey(section, key))
+        return std::nullopt;
+    std::string theirs = onDisk.readString(section, key, "");
+    if (std::string_view(key) == keyPassword)
+        theirs = UnscrambleText(theirs);
+    if (theirs == loaded || theirs == typed)
+        return std::nullopt;
+    const Lines names = loadLines(namesFilePath());
+    StoredWebsite other;
+    other.position = index;
+    other.name = index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)]
+                                                        : m_names.name(index);
+    other.section = onDisk.sectionLines(section);
+    return other;
+}
+
+void WebsiteStore::keepBeside(StoredWebsite other)
+{
+    Lines names = loadLines(namesFilePath());
+    other.name += " (changed elsewhere)";
+    const std::string original = sectionOf(other.position);
+    const std::string section = sectionOf(static_cast<int>(names.size()));
+    names.push_back(other.name);
+    // The copy gets an id of its own: one keyring entry for two websites would let a password
+    // typed for one change the other's.
+    const SettingsFile::KeyMatcher isKeyringId(websiteKeys::keyringId);
+    std::erase_if(other.section, isKeyringId);
+    std::optional<std::string> keyringPassword;
+    if (m_keyring && m_keyring->holdsPassword(original))
+        keyringPassword = m_keyring->cachedPassword(original);
+    FileTransaction transaction(m_dataFolder);
+    SettingsFile::Batch batch(m_settings);
+    m_settings.setSectionLines(section, other.section);
+    if (keyringPassword)
+        m_keyring->prepareSection(section);
+    batch.commit();
+    SaveListToFile(names, namesFilePath());
+    transaction.commit();
+    if (keyringPassword)
+        m_keyring->keep(section, *keyringPassword);
+    emit keptOtherVersion(other.name);
+}
+
 void WebsiteStore::CommitWebsite(bool update)
 {
+    requireNamesAsShown();
     QScopedValueRollback changing(m_changingList, true);
     int index = currentIndex();
     Lines names = m_names.names();
@@ -231,6 +356,7 @@ void WebsiteStore::RemoveSelectedWebsites()
     std::vector<int> selected = m_selection.selectedRowsAscending();
     if (selected.empty())
         return;
+    requireNamesAsShown();
 
     FileTransaction transaction(m_dataFolder);
     QScopedValueRollback changing(m_changingList, true);
@@ -299,6 +425,7 @@ void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
         if (website.position < 0 || website.position >= total || !ascending)
             return;
     }
+    requireNamesAsShown();
 
     // Where each website of the list goes once the removed ones stand between them again.
     std::vector<int> target;
@@ -336,21 +463,32 @@ void WebsiteStore::restoreWebsites(const std::vector<StoredWebsite> &removed)
 
 void WebsiteStore::storeLoginName(const std::string &typed)
 {
-    m_current.loginName = trimmed(typed);
+    const std::string loaded = std::exchange(m_current.loginName, trimmed(typed));
     int index = m_shownIndex;
-    if (index >= 0 && index < m_names.count())
-        m_settings.writeString(sectionOf(index), keyUser, m_current.loginName);
+    if (index < 0 || index >= m_names.count())
+        return;
+    auto other = versionChangedElsewhere(keyUser, loaded, m_current.loginName);
+    FileTransaction transaction(m_dataFolder);
+    m_settings.writeString(sectionOf(index), keyUser, m_current.loginName);
+    if (other)
+        keepBeside(std::move(*other));
+    transaction.commit();
 }
 
 void WebsiteStore::storePassword(const std::string &typed)
 {
-    m_current.password = typed;
+    const std::string loaded = std::exchange(m_current.password, typed);
     int index = m_shownIndex;
     if (index < 0 || index >= m_names.count())
         return;
+    auto other = versionChangedElsewhere(keyPassword, loaded, typed);
+    FileTransaction transaction(m_dataFolder);
     SettingsFile::Batch batch(m_settings);
     const bool toKeyring = writePassword(sectionOf(index), typed);
     batch.commit();
+    if (other)
+        keepBeside(std::move(*other));
+    transaction.commit();
     if (toKeyring)
         m_keyring->keep(sectionOf(index), typed);
 }

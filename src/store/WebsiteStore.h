@@ -74,9 +74,22 @@ public:
     // selects the first of them. Positions that no longer fit the list are refused.
     void restoreWebsites(const std::vector<StoredWebsite> &removed);
 
-    // Writes of the login panel into the current website.
+    // Writes of the login panel into the current website. When another program changed the
+    // same value since it was loaded, the typed one is stored and the other program's version
+    // of the website is kept beside it, as a new website (see keptOtherVersion).
     void storeLoginName(const std::string &typed);
     void storePassword(const std::string &typed);
+
+    // Takes the names and the shown website's values as they are on disk now, after another
+    // program changed them: the shown website stays shown (found by its name), without its
+    // page being opened again.
+    void reloadFromDisk();
+    // True when the names file no longer holds the names the list shows.
+    bool namesChangedOnDisk() const;
+    // A name of the names file on disk that has no settings section in the settings given:
+    // the sign of a change that is still arriving. Names the list already showed are not
+    // checked (older folders may lack sections).
+    std::optional<std::string> nameWithoutSection(const SettingsFile &onDisk) const;
 
 signals:
     // Following the list's current row failed to store or load; the message says what.
@@ -88,9 +101,24 @@ signals:
     void currentWebsiteChanged();
     // The selected website was loaded and its page should open.
     void openRequested(const std::string &url);
+    // A website changed both here and by another program: the version of the other program
+    // was kept as a new website of this name.
+    void keptOtherVersion(const std::string &name);
 
 private:
+    // The website's values as the settings hold them.
+    TMyURL readWebsite(int index);
     std::string readPassword(const std::string &section);
+    // Throws ChangedElsewhere when the names file is not the one the list shows: a write of
+    // the list's names would put back an older copy.
+    void requireNamesAsShown() const;
+    // The shown website as the file on disk holds it, when another program changed the key
+    // there since its value was loaded or stored here, to another value than the one typed.
+    std::optional<StoredWebsite> versionChangedElsewhere(const char *key, const std::string &loaded,
+                                                         const std::string &typed) const;
+    // Adds the other program's version of a website to the end of the list, named as changed
+    // elsewhere.
+    void keepBeside(StoredWebsite other);
     void refreshPassword();
     // Writes the section's password where the data folder keeps passwords (inside the caller's
     // batch); returns true when the keyring takes it once the batch is committed.

@@ -41,6 +41,33 @@ void Workspace::reloadSettings()
     m_settings.reload();
 }
 
+bool Workspace::folderPresent() const
+{
+    std::error_code error;
+    return std::filesystem::is_directory(m_dataFolder, error);
+}
+
+bool Workspace::changedOnDisk() const
+{
+    return m_settings.changedOnDisk() || m_websites.namesChangedOnDisk() ||
+           m_articles.changedOnDisk();
+}
+
+std::optional<std::string> Workspace::entryStillArriving() const
+{
+    const SettingsFile onDisk(m_settings.path());
+    if (auto website = m_websites.nameWithoutSection(onDisk))
+        return website;
+    return m_articles.nameWithoutSection(onDisk);
+}
+
+void Workspace::reloadFromDisk()
+{
+    m_settings.reload();
+    m_websites.reloadFromDisk();
+    m_articles.reloadFromDisk();
+}
+
 void Workspace::loadNames()
 {
     m_websites.loadNames();

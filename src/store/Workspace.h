@@ -4,6 +4,7 @@
 #include "SettingsFile.h"
 #include "WebsiteStore.h"
 
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -25,6 +26,19 @@ public:
     // Reads the settings file again (after an import replaced it), once any commit left
     // unfinished in the folder is carried out.
     void reloadSettings();
+
+    // False while the data folder is not there as a folder (moved away, unmounted): what it
+    // held is not taken as removed.
+    bool folderPresent() const;
+    // True when another program changed the settings, a list's names or the shown article's
+    // files since they were read or written here. Throws StoreError when one cannot be read.
+    bool changedOnDisk() const;
+    // The first entry a names file on disk lists without its settings section: a change that
+    // is still arriving, one file of several. Nothing when the folder reads as a whole.
+    std::optional<std::string> entryStillArriving() const;
+    // Takes what another program changed: the settings, both lists (keeping their selected
+    // entries by name), the shown website's values and the selected article.
+    void reloadFromDisk();
 
 private:
     std::string m_dataFolder;

@@ -22,6 +22,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdio>
+#include <fstream>
+
 using namespace quorvel;
 using Kind = FillValue::Kind;
 
@@ -87,7 +90,61 @@ private slots:
     void bodyPasteIsLoggedAndAFailedWriteReported();
     void aPasswordStillInTheKeyringIsNotWaitedFor();
     void anImportStoresTheFieldsFirstAndReadsTheFolderAgain();
+    void anotherProgramsChangeIsTakenOnceWhole();
 };
+
+void SessionTest::anotherProgramsChangeIsTakenOnceWhole()
+{
+    TempFolder folder;
+    seed(folder);
+    auto vault = std::make_unique<FakeVault>();
+    FakeVault &keyring = *vault;
+    Fields fields;
+    Session session(QString::fromStdString(folder.path()), nullptr, std::move(vault));
+    session.setEditedFields(&fields);
+    Workspace &workspace = session.workspace();
+    workspace.loadNames();
+    workspace.websites().SelectWebsite(0);
+    bool moved = false;
+    session.keyring().moveIntoVault([&](bool done, const QString &) { moved = done; });
+    keyring.answerAll();
+    QVERIFY(moved);
+    QSignalSpy taken(&session, &Session::changedElsewhere);
+    QString lastHint;
+    connect(&session, &Session::hint, [&](const QString &text) { lastHint = text; });
+
+    // The program's own writes are no change from elsewhere.
+    QVERIFY(session.run([&] { workspace.websites().storeLoginName("own name"); }));
+    QTest::qWait(1000);
+    QCOMPARE(taken.count(), 0);
+
+    // A synchroniser renames the other machine's copies over the files, one at a time.
+    auto replace = [&](const std::string &name, const std::string &content) {
+        const std::string temporary = folder.file(".sync-" + name);
+        std::ofstream(temporary, std::ios::binary) << content;
+        QCOMPARE(std::rename(temporary.c_str(), folder.file(name).c_str()), 0);
+    };
+    replace("SDUrl.txt", "site\r\nsecond\r\n");
+    QTRY_VERIFY2(lastHint.contains("\"second\" has fully arrived"), qPrintable(lastHint));
+    const int storesBefore = fields.stores;
+    bool ran = false;
+    QVERIFY(!session.run([&] { ran = true; }));
+    QVERIFY(!ran);
+    QCOMPARE(workspace.websites().count(), 1);
+
+    replace("defualt.ini",
+            folder.read("defualt.ini") + "[1]\r\nurl=about:blank#second\r\nUser=second user\r\n");
+    QTRY_COMPARE(taken.count(), 1);
+    QCOMPARE(fields.stores, storesBefore + 1); // what the window held was stored first
+    QCOMPARE(workspace.websites().count(), 2);
+    QCOMPARE(workspace.websites().shownIndex(), 0);
+    QCOMPARE(workspace.websites().currentWebsite().loginName, std::string("own name"));
+    // The password stays in the keyring and is still there for the paste.
+    QCOMPARE(workspace.websites().currentWebsite().password, std::string("the password"));
+    QVERIFY(folder.read("defualt.ini").find("JMPassword") == std::string::npos);
+    QVERIFY(session.run([&] { ran = true; }));
+    QVERIFY(ran);
+}
 
 void SessionTest::aPasswordStillInTheKeyringIsNotWaitedFor()
 {
