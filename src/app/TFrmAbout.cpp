@@ -24,7 +24,7 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
                         .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto *name = new QLabel(QString("<b>%1</b>").arg(texts::applicationTitle));
     auto *maker = new QLabel(tr("The Quorvel team"));
-    auto *version = new QLabel("Version: 2.1.16 Build 154 ");
+    auto *version = new QLabel("Version: 2.1.17 Build 155 ");
     QString site = QString::fromLatin1(addresses::makerSite);
     auto *link = new QLabel(QString("<a href=\"%1\" style=\"color:blue\">%1</a>").arg(site));
     link->setObjectName("LblWebsite");
