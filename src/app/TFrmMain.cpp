@@ -47,6 +47,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <utility>
+
 namespace quorvel {
 
 TFrmMain::TFrmMain(const QString &dataFolder, QWidget *parent)
@@ -183,7 +185,9 @@ void TFrmMain::connectStores()
             m_address->setText(fromBytes(site.url));
     });
     connect(&websites, &WebsiteStore::openRequested, this, [this](const std::string &url) {
-        m_tabs->navigateCurrent(fromBytes(url));
+        const QString address = fromBytes(url);
+        if (address != std::exchange(m_earlyAddress, QString()))
+            m_tabs->navigateCurrent(address);
         m_tabs->adoptActiveBrowser();
         installKeyRouter();
     });
@@ -203,6 +207,17 @@ void TFrmMain::connectStores()
     connect(m_contentEditor, &ContentEditor::saveRequested, this, [this] {
         runStoreOperation([this] { workspace().articles().SaveTitleAndContent(); });
     });
+}
+
+void TFrmMain::openSavedWebsiteEarly()
+{
+    m_session->run([this] {
+        const WindowSettings saved =
+            readWindowSettings(workspace().settings(), addresses::startPage);
+        m_earlyAddress = fromBytes(workspace().websites().addressAt(saved.websiteRow));
+    });
+    if (!m_earlyAddress.isEmpty())
+        m_tabs->navigateCurrent(m_earlyAddress);
 }
 
 void TFrmMain::TimerFirstRunTimer()

@@ -174,6 +174,8 @@ private:
     void connectBrowserTabs();
     void connectDataExchange();
     void connectStores();
+    // Starts loading the saved website's page in the first tab, before the rest of the window.
+    void openSavedWebsiteEarly();
     // The end of the start, after the first page began: the saved address and the panels
     // that follow the selections.
     void finishStart();
@@ -261,6 +263,9 @@ private:
     KeyRouter *m_keyRouter = nullptr;
     LoginPanel *m_loginPanel = nullptr;
     QString m_firstRunAddress;
+    // The saved website's address, opened while the window is made; its page is not opened
+    // again when the list then selects that website.
+    QString m_earlyAddress;
     bool m_simpleArticleMode = true;
     bool m_fullScreen = false;
     bool m_settingsSaved = false;

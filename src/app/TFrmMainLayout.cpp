@@ -306,6 +306,7 @@ QWidget *TFrmMain::buildBrowserArea()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_tabs = new BrowserTabs;
+    openSavedWebsiteEarly();
     m_tabs->setAccessibleName(tr("Web pages"));
     layout->addWidget(m_tabs, 1);
     m_progress = named(new QProgressBar, "ProgressBar1");

@@ -68,6 +68,8 @@ void TFrmMain::LoadWorkspace()
                                               QItemSelectionModel::NoUpdate);
         setCheckedAndRun(m_hidePassword, saved.passwordHidden, &TFrmMain::CbHideCharClick);
         websites.SelectWebsite(websites.currentIndex());
+        // Opened early or not, the page is the selected website's from here on.
+        m_earlyAddress.clear();
 
         workspace().articles().SelectArticle(saved.articleRow);
 

@@ -105,8 +105,8 @@ std::string WebsiteStore::readPassword(const std::string &section)
     if (m_keyring && m_keyring->holdsPassword(section))
         return m_keyring->cachedPassword(section).value_or(std::string());
     // A password kept in a keyring this copy cannot reach is not covered by an empty one.
-    if (m_settings.hasKey(section, websiteKeys::keyringId) && !m_settings.hasKey(section, keyPassword)
-        && !m_settings.hasKey(section, keyLegacyPassword))
+    if (m_settings.hasKey(section, websiteKeys::keyringId) &&
+        !m_settings.hasKey(section, keyPassword) && !m_settings.hasKey(section, keyLegacyPassword))
         return {};
     std::string stored = m_settings.readString(section, keyPassword, noValue);
     if (stored != noValue)
@@ -146,9 +146,9 @@ void WebsiteStore::refreshPassword()
 bool WebsiteStore::passwordUnread() const
 {
     const int index = m_shownIndex;
-    return m_keyring && index >= 0 && index < m_names.count()
-        && m_keyring->holdsPassword(sectionOf(index))
-        && !m_keyring->cachedPassword(sectionOf(index));
+    return m_keyring && index >= 0 && index < m_names.count() &&
+           m_keyring->holdsPassword(sectionOf(index)) &&
+           !m_keyring->cachedPassword(sectionOf(index));
 }
 
 bool WebsiteStore::writePassword(const std::string &section, const std::string &password)
@@ -161,6 +161,11 @@ bool WebsiteStore::writePassword(const std::string &section, const std::string &
     // A stored password supersedes any plain-text one left from older versions.
     m_settings.deleteKey(section, keyLegacyPassword);
     return false;
+}
+
+std::string WebsiteStore::addressAt(int index) const
+{
+    return index < 0 ? std::string() : trimmed(m_settings.readString(sectionOf(index), keyUrl, ""));
 }
 
 TMyURL WebsiteStore::readWebsite(int index)

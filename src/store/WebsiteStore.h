@@ -91,6 +91,10 @@ public:
     // checked (older folders may lack sections).
     std::optional<std::string> nameWithoutSection(const SettingsFile &onDisk) const;
 
+    // The address the website at the list position opens, read from the settings alone, so that
+    // its page can start loading before the list is; empty when there is none.
+    std::string addressAt(int index) const;
+
 signals:
     // Following the list's current row failed to store or load; the message says what.
     void followFailed(const std::string &message);
