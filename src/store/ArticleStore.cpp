@@ -134,7 +134,13 @@ void ArticleStore::LoadTitleAndContent()
     if (!key || !m_surface)
         return;
     m_loadedTitle = m_settings.readString(titleSection, titleKey(*key), "");
-    m_loadedContent = joinLines(loadLines(contentFilePath(*key)));
+    const std::string path = contentFilePath(*key);
+    // Read between two looks at the stamp: a file replaced meanwhile leaves it unknown.
+    std::optional<FileStamp> stamp =
+        FileTransaction::covering(path) ? std::nullopt : fileStampOnDisk(path);
+    m_loadedContent = joinLines(loadLines(path));
+    m_loadedContentAsStored = false;
+    m_contentStamp = stamp && fileStampOnDisk(path) == stamp ? stamp : std::nullopt;
     m_surface->setArticleTitle(m_loadedTitle);
     m_surface->loadContent(m_loadedContent);
     m_shownKey = *key;
@@ -171,7 +177,7 @@ void ArticleStore::SaveTitleAndContent()
     // leaves it alone.
     const std::string key = titleKey(*m_shownKey);
     const std::string title = m_surface->articleTitle();
-    const std::string content = m_surface->contentForSaving();
+    std::string content = m_surface->contentForSaving();
     std::optional<StoredArticle> other = versionChangedElsewhere();
     if (other && other->title == m_settings.storedValue(titleSection, key) &&
         joinLines(splitLines(other->content.value_or(""))) == joinLines(splitLines(content)))
@@ -185,8 +191,29 @@ void ArticleStore::SaveTitleAndContent()
         keepBeside(std::move(*other));
     transaction.commit();
     m_loadedTitle = title;
-    m_loadedContent = isBlankText(content) ? std::string() : joinLines(splitLines(content));
+    m_loadedContent = isBlankText(content) ? std::string() : std::move(content);
+    m_loadedContentAsStored = true;
+    // Once the outermost transaction has put the file in place, its stamp is the one stored.
+    const std::string path = contentFilePath(*m_shownKey);
+    m_contentStamp = FileTransaction::covering(path) ? std::nullopt : fileStampOnDisk(path);
     m_surface->markSaved();
+}
+
+const std::string &ArticleStore::loadedContent() const
+{
+    if (m_loadedContentAsStored) {
+        m_loadedContent = joinLines(splitLines(m_loadedContent));
+        m_loadedContentAsStored = false;
+    }
+    return m_loadedContent;
+}
+
+bool ArticleStore::contentFileAsLoaded() const
+{
+    if (!m_shownKey || !m_contentStamp)
+        return false;
+    const std::string path = contentFilePath(*m_shownKey);
+    return !FileTransaction::covering(path) && fileStampOnDisk(path) == m_contentStamp;
 }
 
 std::optional<StoredArticle> ArticleStore::versionChangedElsewhere() const
@@ -200,11 +227,13 @@ std::optional<StoredArticle> ArticleStore::versionChangedElsewhere() const
     if (m_settings.changedOnDisk())
         replaced.emplace(m_settings.path());
     const SettingsFile &onDisk = replaced ? *replaced : m_settings;
+    const bool titleAsLoaded = onDisk.readString(titleSection, titleKey(key), "") == m_loadedTitle;
+    if (titleAsLoaded && contentFileAsLoaded())
+        return std::nullopt;
     StoredArticle other;
     other.title = onDisk.storedValue(titleSection, titleKey(key));
     other.content = readWholeFile(contentFilePath(key));
-    if (onDisk.readString(titleSection, titleKey(key), "") == m_loadedTitle &&
-        joinLines(splitLines(other.content.value_or(""))) == m_loadedContent)
+    if (titleAsLoaded && joinLines(splitLines(other.content.value_or(""))) == loadedContent())
         return std::nullopt;
     const int position = std::stoi(key);
     const Lines names = loadLines(namesFilePath());
@@ -266,7 +295,8 @@ bool ArticleStore::changedOnDisk() const
         return true;
     if (!m_shownKey)
         return false;
-    if (joinLines(loadLines(contentFilePath(*m_shownKey))) != m_loadedContent)
+    if (!contentFileAsLoaded() &&
+        joinLines(loadLines(contentFilePath(*m_shownKey))) != loadedContent())
         return true;
     if (*m_shownKey == scratchKey)
         return false;
@@ -364,6 +394,8 @@ void ArticleStore::SaveCurrentArticle()
         m_shownKey = *key;
         m_loadedTitle = m_surface->articleTitle();
         m_loadedContent = joinLines(loadLines(contentFilePath(*key)));
+        m_loadedContentAsStored = false;
+        m_contentStamp.reset();
         m_surface->markSaved();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurrentArticle.h"
+#include "FileSystem.h"
 #include "ListSelection.h"
 #include "NameListModel.h"
 
@@ -138,6 +139,9 @@ private:
     // Stores what the surface holds for the article shown when the user changed it, then
     // loads the selected article.
     void saveShownAndLoadSelected();
+    const std::string &loadedContent() const;
+    // True when the shown content's file is, by its stamp, the one loaded or stored here.
+    bool contentFileAsLoaded() const;
 
     SettingsFile &m_settings;
     std::string m_dataFolder;
@@ -148,9 +152,14 @@ private:
     // The key of the article whose title and content the surface holds; nothing while it
     // holds no stored article's.
     std::optional<std::string> m_shownKey;
-    // The shown article's title and content (lines joined by LF) as loaded or stored here.
+    // The shown article's title and content as loaded or stored here; the content's lines
+    // joined by LF (loadedContent()), kept as stored until a comparison needs them joined.
     std::string m_loadedTitle;
-    std::string m_loadedContent;
+    mutable std::string m_loadedContent;
+    mutable bool m_loadedContentAsStored = false;
+    // The content file's stamp while it holds the loaded content: a save point then reads
+    // no file to know that nobody else changed it.
+    std::optional<FileStamp> m_contentStamp;
     // Set while an operation of the store rearranges the list; it loads what it selects.
     bool m_changingList = false;
 };

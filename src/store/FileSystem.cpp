@@ -235,6 +235,17 @@ void moveFileOverNow(const std::string &from, const std::string &to)
     removeFileNow(to);
 }
 
+std::optional<FileStamp> fileStampOnDisk(const std::string &path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileStamp{
+        static_cast<unsigned long long>(status.st_dev),
+        static_cast<unsigned long long>(status.st_ino), static_cast<long long>(status.st_size),
+        static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
+}
+
 bool fileExistsOnDisk(const std::string &path)
 {
     struct stat info {};

@@ -22,6 +22,19 @@ void removeFileNow(const std::string &path);
 void moveFileOverNow(const std::string &from, const std::string &to);
 bool fileExistsOnDisk(const std::string &path);
 
+// What tells one version of a file from another without reading it: a file renamed over it or
+// a write into it changes its stamp.
+struct FileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+// Nothing when the file does not exist or cannot be looked at.
+std::optional<FileStamp> fileStampOnDisk(const std::string &path);
+
 // The name of a temporary file of the program for the file name: ".quorvel~<name>~" and six
 // letters or digits, a pattern no file of the user's plausibly has. Long names are shortened
 // to fit the file system's limit.

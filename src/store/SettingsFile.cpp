@@ -104,8 +104,9 @@ void SettingsFile::load()
     m_hasByteOrderMark = false;
     m_dirty = false;
     m_known.reset();
+    m_knownStamp.reset();
     try {
-        m_known = readWholeFile(m_path);
+        m_known = readAndNoteStamp();
         parse(m_known ? std::string_view(*m_known) : std::string_view());
     } catch (const StoreError &) {
         // Reads give their defaults; writes refuse, so the unreadable file is not clobbered.
@@ -114,11 +115,34 @@ void SettingsFile::load()
     }
 }
 
+std::optional<std::string> SettingsFile::readAndNoteStamp() const
+{
+    // Read between two looks at the stamp: a file replaced meanwhile leaves the stamp unknown.
+    const bool staged = FileTransaction::covering(m_path) != nullptr;
+    const std::optional<FileStamp> before = staged ? std::nullopt : fileStampOnDisk(m_path);
+    std::optional<std::string> content = readWholeFile(m_path);
+    if (before && fileStampOnDisk(m_path) == before)
+        m_knownStamp = before;
+    return content;
+}
+
+bool SettingsFile::knownIsOnDisk() const
+{
+    if (!m_unreadable && m_knownStamp && !FileTransaction::covering(m_path) &&
+        fileStampOnDisk(m_path) == m_knownStamp)
+        return true;
+    m_knownStamp.reset();
+    const std::optional<std::string> onDisk = readAndNoteStamp();
+    if (!m_unreadable && onDisk == m_known)
+        return true;
+    m_knownStamp.reset();
+    return false;
+}
+
 bool SettingsFile::changedOnDisk() const
 {
     try {
-        auto onDisk = readWholeFile(m_path);
-        return m_unreadable || onDisk != m_known;
+        return !knownIsOnDisk();
     } catch (const StoreError &) {
         // Unreadable as it was when read here: no change. Became unreadable: the caller must
         // know, and write nothing.
@@ -490,12 +514,12 @@ void SettingsFile::flush()
     try {
         // Another program may have replaced the file since it was read: its copy is the one
         // written over, with what changed here put into it.
-        auto onDisk = readWholeFile(m_path);
-        if (onDisk != m_known)
-            mergeInto(onDisk);
+        if (!knownIsOnDisk())
+            mergeInto(readWholeFile(m_path));
         std::string content = serialize();
         writeFileAtomically(m_path, content);
         m_known = std::move(content);
+        m_knownStamp.reset();
         m_dirty = false;
     } catch (const StoreError &) {
         // Forget what did not reach the disk, so memory and file agree again.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +97,11 @@ public:
     };
 
 private:
+    // The file on disk, and whether it holds m_known, told by its stamp where that is known
+    // (no read needed); a read that finds m_known there remembers the stamp for next time.
+    bool knownIsOnDisk() const;
+    std::optional<std::string> readAndNoteStamp() const;
+
     struct Line {
         std::string text;
         std::string key; // lower case; empty when the line carries no key
@@ -131,6 +138,8 @@ private:
     bool m_dirty = false;
     // The bytes of the file as last read or written here (nothing for a missing file).
     std::optional<std::string> m_known;
+    // The stamp of the file on disk while it holds m_known; none when not known.
+    mutable std::optional<FileStamp> m_knownStamp;
 };
 
 } // namespace quorvel

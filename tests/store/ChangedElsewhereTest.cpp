@@ -262,3 +262,34 @@ TEST_F(ChangedElsewhereTest, AnArticleChangedOnBothSidesKeepsTheTypedOneAndTheOt
     ws.articles().SaveTitleAndContent();
     EXPECT_EQ(kept.size(), 1u);
 }
+
+// A save point knows from the files' stamps that nobody changed them; a change written into a
+// file in place, of the same length, is still seen on the next save.
+TEST_F(ChangedElsewhereTest, AChangeWrittenInPlaceAfterASaveIsStillSeen)
+{
+    Workspace &ws = open();
+    std::vector<std::string> kept;
+    QObject::connect(&ws.articles(), &ArticleStore::keptOtherVersion,
+                     [&](const std::string &name) { kept.push_back(name); });
+    surface.title = "my title";
+    surface.source = "<p>my body</p>";
+    ws.articles().SaveTitleAndContent();
+    ws.articles().SaveTitleAndContent();
+    ASSERT_TRUE(kept.empty());
+
+    std::fstream(folder.file("html1.txt"), std::ios::in | std::ios::out | std::ios::binary)
+        << "<p>MY BODY</p>";
+    surface.source = "<p>my body, longer</p>";
+    ws.articles().SaveTitleAndContent();
+    EXPECT_EQ(kept, std::vector<std::string>{"article1 (changed elsewhere)"});
+    EXPECT_EQ(folder.read("html1.txt"), "<p>my body, longer</p>\r\n");
+    EXPECT_EQ(folder.read("html3.txt"), "<p>MY BODY</p>\r\n");
+
+    std::string settings = folder.read("defualt.ini");
+    const size_t title = settings.find("my title");
+    ASSERT_NE(title, std::string::npos);
+    std::fstream(folder.file("defualt.ini"), std::ios::in | std::ios::out | std::ios::binary)
+            .seekp(static_cast<std::streamoff>(title))
+        << "MY TITLE";
+    EXPECT_TRUE(ws.settings().changedOnDisk());
+}
