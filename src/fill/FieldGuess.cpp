@@ -160,19 +160,14 @@ std::vector<GuessedField> guessFields(const std::vector<FieldCandidate> &fields,
                                       const QStringList &detailClauseTexts)
 {
     std::vector<Clause> clauses;
-    auto addClauses = [&](const QStringList &names, Kind kind) {
+    auto addClauses = [&](const QStringList &names, const QStringList &texts, Kind kind) {
         for (int i = 0; i < names.size(); ++i) {
             if (!isDefaultName(names[i]))
-                clauses.push_back({FillValue{kind, i + 1}, wordsOf(names[i])});
+                clauses.push_back({FillValue{kind, i + 1}, wordsOf(names[i]), texts.value(i)});
         }
     };
-    addClauses(shortClauseNames, Kind::ShortClause);
-    addClauses(detailClauseNames, Kind::DetailClause);
-    for (Clause &clause : clauses) {
-        const QStringList &texts =
-            clause.value.kind == Kind::ShortClause ? shortClauseTexts : detailClauseTexts;
-        clause.text = texts.value(clause.value.number - 1);
-    }
+    addClauses(shortClauseNames, shortClauseTexts, Kind::ShortClause);
+    addClauses(detailClauseNames, detailClauseTexts, Kind::DetailClause);
     // A form asking for a password twice (or for the old and the new one) is no login.
     auto isPassword = [](const FieldCandidate &f) { return f.shown && f.kind == "password"; };
     bool onePassword = std::count_if(fields.begin(), fields.end(), isPassword) <= 1;
