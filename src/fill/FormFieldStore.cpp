@@ -67,7 +67,7 @@ std::string FieldChoice::storedName() const
 std::optional<FieldChoice::Kind> FieldChoice::kindFromStoredName(std::string_view name)
 {
     for (Kind kind : {Kind::Option, Kind::Radio, Kind::Checkbox, Kind::File}) {
-        if (FieldChoice{kind, {}, {}}.storedName() == name)
+        if (FieldChoice{kind, {}, {}, {}}.storedName() == name)
             return kind;
     }
     return std::nullopt;
@@ -78,9 +78,10 @@ QString FieldChoice::caption() const
     auto tr = [](const char *text) { return QCoreApplication::translate("FieldChoice", text); };
     switch (kind) {
     case Kind::Option:
-        return tr("List: %1").arg(QString::fromStdString(text));
+        return tr("List: %1").arg(clause ? clause->caption() : QString::fromStdString(text));
     case Kind::Radio:
-        return tr("Radio: %1").arg(QString::fromStdString(text.empty() ? value : text));
+        return tr("Radio: %1")
+            .arg(clause ? clause->caption() : QString::fromStdString(text.empty() ? value : text));
     case Kind::Checkbox:
         return value == "on" ? tr("Checked") : tr("Unchecked");
     case Kind::File:
@@ -126,15 +127,22 @@ std::vector<FieldRecord> FormFieldStore::records(int website) const
             continue;
         std::string text = m_settings.readString(section, key, "");
         std::vector<std::string_view> parts = split(text);
-        if ((parts.size() != 4 && parts.size() != 6) || parts[1].empty() || parts[2].empty())
+        if (parts.size() < 4 || parts.size() == 5 || parts.size() > 7 || parts[1].empty() ||
+            parts[2].empty())
             continue;
         FieldRecord record{
             std::string(parts[1]), std::string(parts[2]), std::string(parts[3]), {}, std::nullopt};
-        if (parts.size() == 6) {
+        if (parts.size() >= 6) {
             std::optional<FieldChoice::Kind> kind = FieldChoice::kindFromStoredName(parts[0]);
             if (!kind)
                 continue;
-            record.choice = FieldChoice{*kind, std::string(parts[4]), std::string(parts[5])};
+            record.choice = FieldChoice{*kind, std::string(parts[4]), std::string(parts[5]), {}};
+            // A seventh part names the clause the choice follows.
+            if (parts.size() == 7) {
+                record.choice->clause = FillValue::fromStoredName(parts[6]);
+                if (!record.choice->clause)
+                    continue;
+            }
         } else if (std::optional<FillValue> value = FillValue::fromStoredName(parts[0])) {
             record.value = *value;
         } else {
@@ -171,6 +179,8 @@ bool FormFieldStore::remember(int website, FieldRecord record)
         choice.value = cleanText(choice.value, SettingsFile::maxStringLength);
         text = choice.storedName() + separator + record.page + separator + record.field +
                separator + record.label + separator + choice.text + separator + choice.value;
+        if (choice.clause)
+            text += separator + choice.clause->storedName();
     } else {
         text = record.value.storedName() + separator + record.page + separator + record.field +
                separator + record.label;

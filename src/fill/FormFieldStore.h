@@ -23,13 +23,17 @@ struct FieldChoice {
     Kind kind = Kind::Option;
     std::string text;  // the option's or the button's visible text; the file's name
     std::string value; // the option's or the button's value; "on" or "off"; the file's path
+    // The article's clause whose text the picked option or button showed: the choice then
+    // follows that clause from article to article.
+    std::optional<FillValue> clause = std::nullopt;
 
     bool operator==(const FieldChoice &) const = default;
 
     // How a record names the kind: "option", "radio", "checkbox", "file".
     std::string storedName() const;
     static std::optional<Kind> kindFromStoredName(std::string_view name);
-    // What the user reads: "List: Business", "Radio: Staff writer", "Checked", "File: me.jpg".
+    // What the user reads: "List: Business", "Radio: Staff writer", "Checked", "File: me.jpg";
+    // a choice that follows a clause names it: "List: Short clause 3 (Ctrl+3)".
     QString caption() const;
 };
 
@@ -40,7 +44,7 @@ struct FieldRecord {
     std::string field; // the field's key in the page (see FieldScripts)
     std::string label; // what the page calls the field, for the user to read
     FillValue value;   // unless it is a choice
-    std::optional<FieldChoice> choice;
+    std::optional<FieldChoice> choice = std::nullopt;
 
     bool operator==(const FieldRecord &) const = default;
 

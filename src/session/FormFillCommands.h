@@ -83,6 +83,8 @@ private:
     void remember(const FillValue &value, QWidget *target);
     void rememberRecord(FieldRecord record);
     void notePageMessage(QWebEnginePage *page, const QString &message);
+    // The current article's clause whose text the page showed for a picked option, if any.
+    std::optional<FillValue> clauseShowing(const QString &text) const;
     int selectedWebsite() const;
     void planFill(const QVariant &survey);
     // Adds what goes into the field; false (with a note when the user must know) when nothing

@@ -109,7 +109,7 @@ TEST(FormFieldStoreTest, ChoicesAreKeptWithTheirTextAndValue)
          "@type",
          "Author type",
          {},
-         FieldChoice{Choice::Radio, "Guest author", "guest"}},
+         FieldChoice{Choice::Radio, "Guest author", "guest", FillValue{Kind::ShortClause, 4}}},
         {"https://site.example/submit",
          "#terms",
          "Terms",
@@ -137,12 +137,16 @@ TEST(FormFieldStoreTest, ChoicesAreKeptWithTheirTextAndValue)
     EXPECT_EQ(records[4], record("#title", {Kind::Title}));
     EXPECT_EQ(records[5].choice->text, "a b");
     EXPECT_EQ(records[0].caption(), QString("List: Home & Garden"));
+    EXPECT_EQ(records[1].caption(), QString("Radio: Short clause 4 (Ctrl+4)"));
     EXPECT_EQ(records[2].caption(), QString("Unchecked"));
     EXPECT_EQ(records[3].caption(), QString("File: me.jpg"));
 
     // A choice of an unknown kind, or with a part missing, is passed over.
     settings.writeString("1", FormFieldStore::keyFor("p", "x"), "colour\tp\tx\tl\tred\tred");
     settings.writeString("1", FormFieldStore::keyFor("p", "y"), "option\tp\ty\tl\tred");
+    // So is one that follows a clause the program does not know.
+    settings.writeString("1", FormFieldStore::keyFor("p", "z"),
+                         "option\tp\tz\tl\tred\tred\tshort99");
     EXPECT_EQ(store.records(1).size(), 6u);
 }
 

@@ -360,7 +360,9 @@ void FormKindsTest::choicesAndTextAreTaughtAndFilledWithoutTheClipboard()
         }
         return std::nullopt;
     };
-    QCOMPARE(choiceOf("#category"), (FieldChoice{FieldChoice::Kind::Option, "Health", "7"}));
+    // The option picked shows the article's "Category" clause: the choice follows the clause.
+    QCOMPARE(choiceOf("#category"), (FieldChoice{FieldChoice::Kind::Option, "Health", "7",
+                                                 FillValue{FillValue::Kind::ShortClause, 2}}));
     QCOMPARE(choiceOf("@author_type"),
              (FieldChoice{FieldChoice::Kind::Radio, "Guest author", "guest"}));
     QCOMPARE(choiceOf("#terms"), (FieldChoice{FieldChoice::Kind::Checkbox, "", "on"}));
@@ -398,6 +400,14 @@ void FormKindsTest::choicesAndTextAreTaughtAndFilledWithoutTheClipboard()
     QCOMPARE(logged.count(), 1);
     QCOMPARE(bodyFilled.count(), 1);
     QCOMPARE(bodyFilled[0][0].toString(), m_site1.url("/submit.html").toString());
+
+    // Another article's category is picked by the clause's text.
+    std::string &category = m_window->workspace().articles().currentArticle().shortClauses[1].text;
+    category = "Home & Garden";
+    open(m_site1.url("/submit.html"));
+    fillWithF4();
+    QCOMPARE(evaluate("category.value").toString(), QString("31"));
+    category = "Health";
 
     // A list whose option was renamed is matched by its value; one without it is left alone.
     open(m_site1.url("/submit.html"));
@@ -533,7 +543,8 @@ void FormKindsTest::choicesAndFilesSurviveRemovalUndoExportImportAndRestart()
     });
     m_window->workspace().websites().selection()->selectOnly(1);
     m_window->listCommands().BtnUpdateURLClick();
-    for (const char *value : {"List: Health", "Radio: Guest author", "Checked", "File: photo.png"})
+    for (const char *value :
+         {"List: Short clause 2 (Ctrl+2)", "Radio: Guest author", "Checked", "File: photo.png"})
         QVERIFY2(values.contains(value), qPrintable(values.join(", ")));
     QCOMPARE(recordsOf(1).size(), size_t(14));
     taught = sorted(recordsOf(1));
