@@ -76,7 +76,7 @@ void ListCommands::forgetRemovals(QAbstractItemModel *names, bool websites)
     // Any change to the list after a removal makes that removal final.
     auto forget = [this, websites] {
         if (websites) {
-            m_removedWebsites.clear();
+            makeWebsiteRemovalFinal();
             m_actions.undoWebsiteRemoval->setEnabled(false);
         } else {
             m_removedArticle.reset();
@@ -87,6 +87,14 @@ void ListCommands::forgetRemovals(QAbstractItemModel *names, bool websites)
     connect(names, &QAbstractItemModel::rowsRemoved, this, forget);
     connect(names, &QAbstractItemModel::modelReset, this, forget);
     connect(names, &QAbstractItemModel::dataChanged, this, forget);
+}
+
+void ListCommands::makeWebsiteRemovalFinal()
+{
+    std::vector<StoredWebsite> removed = std::move(m_removedWebsites);
+    m_removedWebsites.clear();
+    m_actions.undoWebsiteRemoval->setEnabled(false);
+    m_workspace.websites().forgetRemovedForGood(removed);
 }
 
 TFrmURLEdit *ListCommands::websiteEditor()

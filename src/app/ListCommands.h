@@ -48,6 +48,9 @@ public:
     void BtnSaveAsNewWebsiteClick();
     void undoWebsiteRemoval();
     void undoArticleRemoval();
+    // The latest website removal can no longer be undone (the list changed, or the program
+    // closes): the removed websites' passwords leave the desktop keyring.
+    void makeWebsiteRemovalFinal();
 
     // The commands as the window places them in its File menu, its button rows and the
     // lists' own menus.

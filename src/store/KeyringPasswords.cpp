@@ -96,6 +96,19 @@ std::map<std::string, std::string> KeyringPasswords::sectionsById() const
     return sections;
 }
 
+void KeyringPasswords::forget(const std::vector<std::string> &ids)
+{
+    if (!m_vault)
+        return;
+    const std::map<std::string, std::string> sections = sectionsById();
+    for (const std::string &id : ids) {
+        if (id.empty() || sections.count(id))
+            continue;
+        m_passwords.erase(id);
+        m_vault->remove(entryOf(id), [](const VaultReply &) {});
+    }
+}
+
 void KeyringPasswords::prepareSection(const std::string &section)
 {
     if (idOf(section).empty())
@@ -156,17 +169,18 @@ void KeyringPasswords::keep(const std::string &section, const std::string &passw
         return;
     }
     QPointer<KeyringPasswords> self(this);
-    m_vault->write(entryOf(id), password, [self, id, password, previous, refused](const VaultReply &reply) {
-        if (!self)
-            return;
-        if (!reply.ok())
-            return refused(QString::fromStdString(reply.error));
-        try {
-            self->dropScrambled(id, previous);
-        } catch (const StoreError &error) {
-            emit self->failed(QString::fromLocal8Bit(error.what()));
-        }
-    });
+    m_vault->write(entryOf(id), password,
+                   [self, id, password, previous, refused](const VaultReply &reply) {
+                       if (!self)
+                           return;
+                       if (!reply.ok())
+                           return refused(QString::fromStdString(reply.error));
+                       try {
+                           self->dropScrambled(id, previous);
+                       } catch (const StoreError &error) {
+                           emit self->failed(QString::fromLocal8Bit(error.what()));
+                       }
+                   });
 }
 
 void KeyringPasswords::readAll()
@@ -251,8 +265,8 @@ void KeyringPasswords::moveIntoVault(Finished finished)
             for (const auto &[id, password] : move->passwords) {
                 auto section = sections.find(id);
                 // A password changed while the keyring worked stays in the file.
-                if (section == sections.end()
-                    || passwordInFile(m_settings, section->second) != password)
+                if (section == sections.end() ||
+                    passwordInFile(m_settings, section->second) != password)
                     continue;
                 m_settings.deleteKey(section->second, websiteKeys::password);
                 m_settings.deleteKey(section->second, websiteKeys::legacyPassword);
@@ -266,8 +280,8 @@ void KeyringPasswords::moveIntoVault(Finished finished)
                                 .arg(QString::fromLocal8Bit(error.what())));
             return;
         }
-        finished(true, tr("The passwords of %n website(s) are now kept in the desktop keyring.",
-                          "", int(move->passwords.size())));
+        finished(true, tr("The passwords of %n website(s) are now kept in the desktop keyring.", "",
+                          int(move->passwords.size())));
     };
 
     m_moving = true;
@@ -276,17 +290,18 @@ void KeyringPasswords::moveIntoVault(Finished finished)
         return complete();
     QPointer<KeyringPasswords> self(this);
     for (const auto &[id, password] : move->passwords) {
-        m_vault->write(entryOf(id), password,
-                       [self, move, complete, id = id, password = password](const VaultReply &reply) {
-                           if (!self)
-                               return;
-                           if (reply.ok())
-                               self->m_passwords[id] = password;
-                           else
-                               move->errors.push_back(reply.error);
-                           if (--move->unanswered == 0)
-                               complete();
-                       });
+        m_vault->write(
+            entryOf(id), password,
+            [self, move, complete, id = id, password = password](const VaultReply &reply) {
+                if (!self)
+                    return;
+                if (reply.ok())
+                    self->m_passwords[id] = password;
+                else
+                    move->errors.push_back(reply.error);
+                if (--move->unanswered == 0)
+                    complete();
+            });
     }
 }
 

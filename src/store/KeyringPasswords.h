@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -53,6 +54,9 @@ public:
     // Reads the passwords of the websites whose id was not read yet: those another program
     // added to the folder.
     void readUnread();
+    // Removes the keyring entries of the ids, except those a website of the list still has:
+    // their websites are gone for good.
+    void forget(const std::vector<std::string> &ids);
 
     using Finished = std::function<void(bool moved, const QString &message)>;
     // Turns the option on: every password goes into the vault; only once all were written

@@ -294,6 +294,16 @@ bool SettingsFile::KeyMatcher::operator()(std::string_view line) const
     return keyOf(line) == m_key;
 }
 
+std::optional<std::string>
+SettingsFile::KeyMatcher::valueIn(const std::vector<std::string> &lines) const
+{
+    for (const std::string &line : lines) {
+        if ((*this)(line))
+            return decodeSettingsValue(std::string_view(line).substr(line.find('=') + 1));
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> SettingsFile::sectionLines(std::string_view section) const
 {
     std::vector<std::string> lines;

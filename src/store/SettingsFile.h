@@ -67,6 +67,9 @@ public:
     public:
         explicit KeyMatcher(std::string_view key);
         bool operator()(std::string_view line) const;
+        // The value of the key in the lines, read as readString reads it; nothing when none
+        // of them is the key's.
+        std::optional<std::string> valueIn(const std::vector<std::string> &lines) const;
 
     private:
         std::string m_key;

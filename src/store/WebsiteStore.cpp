@@ -408,6 +408,19 @@ void WebsiteStore::clearCurrent()
     emit currentWebsiteChanged();
 }
 
+void WebsiteStore::forgetRemovedForGood(const std::vector<StoredWebsite> &removed)
+{
+    if (!m_keyring)
+        return;
+    const SettingsFile::KeyMatcher isKeyringId(websiteKeys::keyringId);
+    std::vector<std::string> ids;
+    for (const StoredWebsite &website : removed) {
+        if (std::optional<std::string> id = isKeyringId.valueIn(website.section))
+            ids.push_back(*id);
+    }
+    m_keyring->forget(ids);
+}
+
 std::vector<StoredWebsite> WebsiteStore::storedSelectedWebsites() const
 {
     std::vector<StoredWebsite> stored;

@@ -73,6 +73,9 @@ public:
     // Puts removed websites back at their old positions, moving the later ones up, and
     // selects the first of them. Positions that no longer fit the list are refused.
     void restoreWebsites(const std::vector<StoredWebsite> &removed);
+    // The removed websites will not come back (their removal can no longer be undone): their
+    // passwords leave the desktop keyring.
+    void forgetRemovedForGood(const std::vector<StoredWebsite> &removed);
 
     // Writes of the login panel into the current website. When another program changed the
     // same value since it was loaded, the typed one is stored and the other program's version

@@ -1,5 +1,5 @@
-#include "FakeVault.h"
 #include "KeyringPasswords.h"
+#include "FakeVault.h"
 #include "Scrambler.h"
 #include "TempFolder.h"
 #include "Workspace.h"
@@ -154,6 +154,29 @@ TEST_F(KeyringPasswordsTest, PasswordsFollowTheirWebsiteWhenTheListIsRenumbered)
     vault.answerAll();
     EXPECT_EQ(passwordOf(0), "pass0");
     EXPECT_EQ(passwordOf(1), "pass1");
+}
+
+TEST_F(KeyringPasswordsTest, AWebsiteRemovedForGoodLeavesTheKeyringOneUndoneKeepsItsEntry)
+{
+    ASSERT_TRUE(turn(true));
+    websites().SelectWebsite(0);
+    auto undone = websites().storedSelectedWebsites();
+    websites().RemoveSelectedWebsites();
+    websites().restoreWebsites(undone);
+    websites().forgetRemovedForGood(undone);
+    vault.answerAll();
+    EXPECT_EQ(vault.entries.size(), 3u) << "a website brought back keeps its password";
+
+    websites().SelectWebsite(1);
+    auto removed = websites().storedSelectedWebsites();
+    websites().RemoveSelectedWebsites();
+    websites().forgetRemovedForGood(removed);
+    vault.answerAll();
+    EXPECT_EQ(vault.entries.size(), 2u);
+    open();
+    vault.answerAll();
+    EXPECT_EQ(passwordOf(0), "pass0");
+    EXPECT_EQ(passwordOf(1), "pass2");
 }
 
 TEST_F(KeyringPasswordsTest, ANewOrChangedPasswordGoesToTheKeyringOrElseStaysInTheFile)
