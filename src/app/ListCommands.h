@@ -48,8 +48,8 @@ public:
     void BtnSaveAsNewWebsiteClick();
     void undoWebsiteRemoval();
     void undoArticleRemoval();
-    // The latest website removal can no longer be undone (the list changed, or the program
-    // closes): the removed websites' passwords leave the desktop keyring.
+    // The latest website removal can no longer be undone (the list changed): the removed
+    // websites' passwords leave the desktop keyring.
     void makeWebsiteRemovalFinal();
 
     // The commands as the window places them in its File menu, its button rows and the

@@ -284,8 +284,6 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         } catch (...) {
         }
         m_settingsSaved = true;
-        // A removal still open to undo is final once the program ends.
-        m_listCommands->makeWebsiteRemovalFinal();
     }
     QMainWindow::closeEvent(event);
 }
