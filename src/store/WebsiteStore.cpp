@@ -173,7 +173,7 @@ TMyURL WebsiteStore::readWebsite(int index)
     const std::string section = sectionOf(index);
     TMyURL website;
     website.siteName = m_names.name(index);
-    website.url = trimmed(m_settings.readString(section, keyUrl, ""));
+    website.url = addressAt(index);
     website.loginName = m_settings.readString(section, keyUser, "");
     website.password = readPassword(section);
     website.limits.minimumWords = readLimit(m_settings, section, keyMinimumWords);

@@ -8,6 +8,7 @@
 #include "EngineSetup.h"
 #include "ListCommands.h"
 #include "MainWindowFixture.h"
+#include "ModalDriver.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
 #include "SubmissionRecordDialog.h"
@@ -99,24 +100,6 @@ QStringList problemsOpenedAndSmallest(QWidget *window)
     window->resize(opened);
     settle();
     return problems;
-}
-
-// Runs `action` on the next modal dialog, from inside its modal loop; closes it afterwards.
-void onNextModal(std::function<void(QDialog *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
 }
 
 QString screenName()

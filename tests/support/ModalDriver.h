@@ -26,3 +26,22 @@ inline void whenShown(QDialog *dialog, std::function<void()> action)
     });
     timer->start();
 }
+
+// Runs `action` on the next modal dialog to show, from inside its modal loop; closes the
+// dialog afterwards if the action left it open.
+inline void onNextModal(std::function<void(QDialog *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
