@@ -542,6 +542,8 @@ void SavePointTest::emptyBodyPastesNothing()
     w.focusPageField("rich");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), QString("pass0"));
+    // The paste has landed before the field is emptied, or it would land after.
+    QTRY_COMPARE(w.pageField("rich"), QString("pass0"));
     evaluate(w.page(), "document.getElementById('rich').innerHTML = ''");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("pass0"));
