@@ -76,10 +76,11 @@ void FieldSpelling::load(const QString &hunspellFolder, const QString &language,
     m_hunspell.reset();
     const QString base = hunspellFolder + QLatin1Char('/') +
                          QString(language).replace(QLatin1Char('-'), QLatin1Char('_'));
-    const QByteArray aff = QFile::encodeName(base + QStringLiteral(".aff"));
-    const QByteArray dic = QFile::encodeName(base + QStringLiteral(".dic"));
-    if (!language.isEmpty() && QFile::exists(QString::fromLocal8Bit(aff)) &&
-        QFile::exists(QString::fromLocal8Bit(dic))) {
+    const QString affPath = base + QStringLiteral(".aff");
+    const QString dicPath = base + QStringLiteral(".dic");
+    const QByteArray aff = QFile::encodeName(affPath);
+    const QByteArray dic = QFile::encodeName(dicPath);
+    if (!language.isEmpty() && QFile::exists(affPath) && QFile::exists(dicPath)) {
         m_hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
         // Only dictionaries in UTF-8, the usual form today, are read; others check nothing.
         if (QString::fromStdString(m_hunspell->get_dict_encoding())

@@ -248,7 +248,7 @@ void TFrmArticleEdit::buildClauseRows(QWidget *content)
 
     for (int i = 1; i <= shortClauseCount; ++i)
         shortRows[i - 1].shortcut->setText(
-            QString::fromStdString(shortClauseCaption(i, std::string())));
+            fromBytes(shortClauseCaption(i, std::string())));
 }
 
 void TFrmArticleEdit::arrangeClauseColumns()

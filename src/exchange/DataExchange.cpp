@@ -151,7 +151,7 @@ void DataExchange::finishExport(const FlatCopyResult &result, const QString &exp
             passwordsNote = m_passwordsOfCopy(normalisePath(exportFolder) + '/', carryPasswords);
         } catch (const std::exception &error) {
             passwordsNote = QStringLiteral(" The copy's passwords could not be set: %1")
-                                .arg(QString::fromLocal8Bit(error.what()));
+                                .arg(fromBytes(error.what()));
         }
     }
     setHint(filled(texts::exportedTo, exportFolder) + failureNote(result.failed) + passwordsNote);

@@ -1,6 +1,7 @@
 #include "FillValue.h"
 
 #include "CurrentArticle.h"
+#include "LocalText.h"
 
 #include <QCoreApplication>
 
@@ -79,7 +80,7 @@ QString FillValue::caption() const
     case Kind::ShortClause:
         return tr("Short clause %1 (%2)")
             .arg(number)
-            .arg(QString::fromStdString(shortClauseShortcut(number)));
+            .arg(fromBytes(shortClauseShortcut(number)));
     case Kind::DetailClause:
         return tr("Detail clause %1 (Ctrl+%2)").arg(number).arg(detailClauseShortcutDigit(number));
     case Kind::SiteArticleId:

@@ -1,5 +1,6 @@
 #include "FormFieldStore.h"
 
+#include "LocalText.h"
 #include "SettingsFile.h"
 
 #include <QCoreApplication>
@@ -78,14 +79,14 @@ QString FieldChoice::caption() const
     auto tr = [](const char *text) { return QCoreApplication::translate("FieldChoice", text); };
     switch (kind) {
     case Kind::Option:
-        return tr("List: %1").arg(clause ? clause->caption() : QString::fromStdString(text));
+        return tr("List: %1").arg(clause ? clause->caption() : fromBytes(text));
     case Kind::Radio:
         return tr("Radio: %1")
-            .arg(clause ? clause->caption() : QString::fromStdString(text.empty() ? value : text));
+            .arg(clause ? clause->caption() : fromBytes(text.empty() ? value : text));
     case Kind::Checkbox:
         return value == "on" ? tr("Checked") : tr("Unchecked");
     case Kind::File:
-        return tr("File: %1").arg(QFileInfo(QString::fromStdString(value)).fileName());
+        return tr("File: %1").arg(QFileInfo(fromBytes(value)).fileName());
     }
     return {};
 }

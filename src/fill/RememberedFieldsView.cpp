@@ -1,5 +1,7 @@
 #include "RememberedFieldsView.h"
 
+#include "LocalText.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,9 +20,9 @@ namespace {
 // The page as the user knows it: host and path, without the scheme.
 QString shortPage(const std::string &page)
 {
-    QUrl url(QString::fromStdString(page));
+    QUrl url(fromBytes(page));
     QString shown = url.host() + url.path();
-    return shown.isEmpty() ? QString::fromStdString(page) : shown;
+    return shown.isEmpty() ? fromBytes(page) : shown;
 }
 
 } // namespace
@@ -76,9 +78,9 @@ void RememberedFieldsView::showRecords()
     LvRememberedFields->clear();
     for (const FieldRecord &record : m_records) {
         auto *item = new QTreeWidgetItem(
-            {shortPage(record.page), QString::fromStdString(record.label), record.caption()});
-        item->setToolTip(0, QString::fromStdString(record.page));
-        item->setToolTip(1, QString::fromStdString(record.field));
+            {shortPage(record.page), fromBytes(record.label), record.caption()});
+        item->setToolTip(0, fromBytes(record.page));
+        item->setToolTip(1, fromBytes(record.field));
         LvRememberedFields->addTopLevelItem(item);
     }
     BtnForgetField->setEnabled(false);

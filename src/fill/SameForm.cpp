@@ -1,5 +1,7 @@
 #include "SameForm.h"
 
+#include "LocalText.h"
+
 #include <QHash>
 
 #include <map>
@@ -41,7 +43,7 @@ std::optional<SameForm> findSameForm(const FormFieldStore &store, int websiteCou
         for (auto &[page, records] : byPage) {
             int matching = 0;
             for (const FieldRecord &record : records) {
-                auto kind = kindOfField.constFind(QString::fromStdString(record.field));
+                auto kind = kindOfField.constFind(fromBytes(record.field));
                 if (kind != kindOfField.constEnd() && fitsKind(record, *kind))
                     ++matching;
             }

@@ -28,7 +28,7 @@ SubmissionRecordDialog::SubmissionRecordDialog(const QString &caption, const Sub
     auto *form = new QFormLayout;
     CbState = named(new QComboBox, "CbState");
     for (SubmissionState state : states)
-        CbState->addItem(QString::fromStdString(submissionStateName(state)));
+        CbState->addItem(fromBytes(submissionStateName(state)));
     CbState->setCurrentIndex(static_cast<int>(record.state));
     EdtDate = named(new QDateTimeEdit(record.when.toLocalTime()), "EdtDate");
     EdtDate->setCalendarPopup(true);

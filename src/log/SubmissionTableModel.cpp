@@ -85,7 +85,7 @@ QVariant SubmissionTableModel::displayed(const SubmissionRow &row, int column) c
     const Submission &record = *row.record;
     switch (column) {
     case StateColumn:
-        return QString::fromStdString(submissionStateName(record.state));
+        return fromBytes(submissionStateName(record.state));
     case DateColumn:
         return QLocale().toString(record.when.toLocalTime(), QLocale::ShortFormat);
     case PageColumn:

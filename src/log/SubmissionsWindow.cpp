@@ -218,7 +218,7 @@ void SubmissionsWindow::refresh()
                                   : tr("No article is selected."));
         if (shown)
             rows = websitesOfArticle(log, article, websites->names());
-        LblSummary->setText(QString::fromStdString(submissionSummary(rows, "sites")));
+        LblSummary->setText(fromBytes(submissionSummary(rows, "sites")));
         m_model->setRows(std::move(rows), tr("Website"));
     } else {
         const bool shown = website >= 0 && website < websites->count();
@@ -226,7 +226,7 @@ void SubmissionsWindow::refresh()
                                   : tr("No website is selected."));
         if (shown)
             rows = articlesOnWebsite(log, website, articles->names());
-        LblSummary->setText(QString::fromStdString(submissionSummary(rows, "articles")));
+        LblSummary->setText(fromBytes(submissionSummary(rows, "articles")));
         m_model->setRows(std::move(rows), tr("Article"));
     }
     // The table is announced by what it lists: "Websites for this article".

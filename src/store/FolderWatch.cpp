@@ -1,5 +1,7 @@
 #include "FolderWatch.h"
 
+#include "LocalText.h"
+
 #include <QFileInfo>
 
 namespace quorvel {
@@ -22,11 +24,11 @@ FolderWatch::FolderWatch(std::string folder, std::vector<std::string> fileNames,
 void FolderWatch::watchFiles()
 {
     // The folder itself, once it is back after it was moved away.
-    const QString folder = QString::fromLocal8Bit(m_folder);
+    const QString folder = fromBytes(m_folder);
     if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
         m_watcher.addPath(folder);
     for (const std::string &name : m_fileNames) {
-        const QString path = QString::fromLocal8Bit(m_folder + name);
+        const QString path = fromBytes(m_folder + name);
         // A file renamed over the watched one is a new file: its watch must be set again.
         if (QFileInfo::exists(path))
             m_watcher.addPath(path);

@@ -1,6 +1,7 @@
 #include "KeyringPasswords.h"
 
 #include "FileTransaction.h"
+#include "LocalText.h"
 #include "PasswordVault.h"
 #include "Scrambler.h"
 #include "SettingsFile.h"
@@ -45,7 +46,7 @@ struct Move {
 
 QString firstError(const Move &move)
 {
-    return QString::fromStdString(move.errors.front());
+    return fromBytes(move.errors.front());
 }
 
 } // namespace
@@ -161,7 +162,7 @@ void KeyringPasswords::keep(const std::string &section, const std::string &passw
         } catch (const StoreError &error) {
             emit failed(tr("The desktop keyring did not take the password (%1), and the data "
                            "folder could not keep it: %2")
-                            .arg(why, QString::fromLocal8Bit(error.what())));
+                            .arg(why, fromBytes(error.what())));
         }
     };
     if (!m_vault) {
@@ -174,11 +175,11 @@ void KeyringPasswords::keep(const std::string &section, const std::string &passw
                        if (!self)
                            return;
                        if (!reply.ok())
-                           return refused(QString::fromStdString(reply.error));
+                           return refused(fromBytes(reply.error));
                        try {
                            self->dropScrambled(id, previous);
                        } catch (const StoreError &error) {
-                           emit self->failed(QString::fromLocal8Bit(error.what()));
+                           emit self->failed(fromBytes(error.what()));
                        }
                    });
 }
@@ -219,7 +220,7 @@ void KeyringPasswords::read(const std::string &id)
             self->m_passwords[id] = std::string();
         else
             emit self->failed(tr("A password could not be read from the desktop keyring: %1")
-                                  .arg(QString::fromStdString(reply.error)));
+                                  .arg(fromBytes(reply.error)));
         emit self->passwordsRead();
     });
 }
@@ -241,7 +242,7 @@ void KeyringPasswords::moveIntoVault(Finished finished)
         batch.commit();
         transaction.commit();
     } catch (const StoreError &error) {
-        finished(false, QString::fromLocal8Bit(error.what()));
+        finished(false, fromBytes(error.what()));
         return;
     }
     for (int i = 0; i < m_websites.count(); ++i) {
@@ -277,7 +278,7 @@ void KeyringPasswords::moveIntoVault(Finished finished)
         } catch (const StoreError &error) {
             finished(false, tr("The passwords are in the desktop keyring, but the data folder "
                                "could not be changed, so it keeps them too: %1")
-                                .arg(QString::fromLocal8Bit(error.what())));
+                                .arg(fromBytes(error.what())));
             return;
         }
         finished(true, tr("The passwords of %n website(s) are now kept in the desktop keyring.", "",
@@ -345,7 +346,7 @@ void KeyringPasswords::moveOutOfVault(Finished finished)
         } catch (const StoreError &error) {
             finished(false, tr("The data folder could not take the passwords back, so they stay "
                                "in the desktop keyring: %1")
-                                .arg(QString::fromLocal8Bit(error.what())));
+                                .arg(fromBytes(error.what())));
             return;
         }
         m_passwords.clear();
@@ -356,7 +357,7 @@ void KeyringPasswords::moveOutOfVault(Finished finished)
                 if (self && reply.status == VaultReply::Status::Failed)
                     emit self->failed(tr("A password's copy could not be removed from the "
                                          "desktop keyring: %1")
-                                          .arg(QString::fromStdString(reply.error)));
+                                          .arg(fromBytes(reply.error)));
             });
         }
         QString note = tr("The passwords are kept in the data folder again.");

@@ -6,15 +6,17 @@
 
 namespace quorvel {
 
-// The stores keep text as bytes in the user's 8-bit encoding; the windows show QStrings.
+// The stores keep text as bytes in the user's 8-bit encoding; the windows show QStrings. On
+// Linux, Qt takes that encoding to be UTF-8 whatever the locale says; the direct conversion
+// spares a 1 MB article body the general encoder's threefold buffer.
 inline QString fromBytes(const std::string &bytes)
 {
-    return QString::fromLocal8Bit(bytes);
+    return QString::fromUtf8(bytes);
 }
 
 inline std::string toBytes(const QString &text)
 {
-    return text.toLocal8Bit().toStdString();
+    return text.toUtf8().toStdString();
 }
 
 } // namespace quorvel

@@ -72,8 +72,10 @@ void saveTextToFile(std::string_view text, const std::string &path)
         removeFile(path);
         return;
     }
+    // Room for a carriage return every 16 bytes: more is rare in text, and costs a regrowth
+    // rather than a pass that counts the lines first.
     std::string file;
-    file.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
+    file.reserve(text.size() + text.size() / 16 + 2);
     // Line feeds are found with a fast byte search; a text with carriage returns in it (rare
     // in what a text field holds) takes the slower search for either.
     const bool hasCarriageReturns = text.find('\r') != std::string_view::npos;
