@@ -61,6 +61,9 @@ void TFrmMain::buildInterface()
 {
     resize(1200, 820);
     WindowFit::install(this, size());
+    // The first page starts loading before the rest of the window is made.
+    m_tabs = new BrowserTabs;
+    openSavedWebsiteEarly();
     buildMenus();
 
     m_listSplitter = named(new QSplitter(Qt::Horizontal), "SplitLeft2");
@@ -305,8 +308,6 @@ QWidget *TFrmMain::buildBrowserArea()
     auto *layout = new QVBoxLayout(browserArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_tabs = new BrowserTabs;
-    openSavedWebsiteEarly();
     m_tabs->setAccessibleName(tr("Web pages"));
     layout->addWidget(m_tabs, 1);
     m_progress = named(new QProgressBar, "ProgressBar1");

@@ -368,7 +368,15 @@ void SettingsFile::writeLine(std::string_view section, std::string_view key,
                              std::string_view encoded)
 {
     std::string keyName(trimBlanks(key));
-    putLine(section, keyName, keyName + "=" + std::string(encoded));
+    std::string text = keyName + "=" + std::string(encoded);
+    // A line written as the file already holds it would rewrite and flush the whole file for
+    // nothing; the window stores its settings as it applies them at every start.
+    if (!m_dirty && !FileTransaction::covering(m_path)) {
+        const Line *line = findLine(section, keyName);
+        if (line && line->text == text && knownIsOnDisk())
+            return;
+    }
+    putLine(section, keyName, std::move(text));
     m_dirty = true;
     endWrite();
 }

@@ -228,3 +228,24 @@ TEST(SettingsFile, CopyKeyMovesExactValuesAndMissingKeys)
     EXPECT_FALSE(file.hasKey("b", "missing"));
     EXPECT_NE(folder.read("s.ini").find("[b]\r\nlong=" + longValue + "\r\n"), std::string::npos);
 }
+
+TEST(SettingsFile, AValueWrittenAsStoredLeavesTheFileAlone)
+{
+    TempFolder folder;
+    const std::string path = folder.file("s.ini");
+    auto inode = [&path] {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    SettingsFile file(path);
+    file.writeString("s", "k", "v");
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    file.writeString("s", "k", "v");
+    EXPECT_EQ(inode(), written);
+    file.writeBool("s", "k", false);
+    EXPECT_NE(inode(), written) << "a changed value is written";
+    const auto rewritten = inode();
+    file.writeBool("s", "k", false);
+    EXPECT_EQ(inode(), rewritten);
+}
