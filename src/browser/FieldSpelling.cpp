@@ -9,8 +9,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPromise>
 #include <QSyntaxHighlighter>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <hunspell.hxx>
@@ -45,6 +47,16 @@ std::pair<int, int> wordAt(const QString &text, int position)
     }
 }
 
+// Only dictionaries in UTF-8, the usual form today, are read; others check nothing.
+std::shared_ptr<Hunspell> readDictionary(const QByteArray &aff, const QByteArray &dic)
+{
+    auto hunspell = std::make_shared<Hunspell>(aff.constData(), dic.constData());
+    if (QString::fromStdString(hunspell->get_dict_encoding())
+            .compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return hunspell;
+}
+
 } // namespace
 
 // Underlines the misspelt words of a multi-line field.
@@ -66,7 +78,14 @@ private:
     const FieldSpelling &m_spelling;
 };
 
-FieldSpelling::FieldSpelling(QObject *parent) : QObject(parent) {}
+FieldSpelling::FieldSpelling(QObject *parent) : QObject(parent)
+{
+    connect(&m_reading, &QFutureWatcherBase::finished, this, [this] {
+        if (m_reading.isFinished() && !m_reading.isCanceled() &&
+            m_reading.future().resultCount() > 0)
+            useDictionary(m_reading.result());
+    });
+}
 
 FieldSpelling::~FieldSpelling() = default;
 
@@ -74,27 +93,45 @@ void FieldSpelling::load(const QString &hunspellFolder, const QString &language,
                          const QStringList &words)
 {
     m_hunspell.reset();
+    m_wordsToAdd = words;
     const QString base = hunspellFolder + QLatin1Char('/') +
                          QString(language).replace(QLatin1Char('-'), QLatin1Char('_'));
     const QString affPath = base + QStringLiteral(".aff");
     const QString dicPath = base + QStringLiteral(".dic");
-    const QByteArray aff = QFile::encodeName(affPath);
-    const QByteArray dic = QFile::encodeName(dicPath);
-    if (!language.isEmpty() && QFile::exists(affPath) && QFile::exists(dicPath)) {
-        m_hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
-        // Only dictionaries in UTF-8, the usual form today, are read; others check nothing.
-        if (QString::fromStdString(m_hunspell->get_dict_encoding())
-                .compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) != 0)
-            m_hunspell.reset();
+    if (language.isEmpty() || !QFile::exists(affPath) || !QFile::exists(dicPath)) {
+        // The watcher forgets a dictionary still being read for an earlier load.
+        m_reading.setFuture(QFuture<std::shared_ptr<Hunspell>>());
+        useDictionary(nullptr);
+        return;
     }
-    for (const QString &word : words)
+    auto promise = std::make_shared<QPromise<std::shared_ptr<Hunspell>>>();
+    m_dictionaryPending = true;
+    m_reading.setFuture(promise->future());
+    QThreadPool::globalInstance()->start(
+        [promise, aff = QFile::encodeName(affPath), dic = QFile::encodeName(dicPath)] {
+            promise->start();
+            promise->addResult(readDictionary(aff, dic));
+            promise->finish();
+        });
+    // Until it is read, no word is underlined.
+    recheckAll();
+}
+
+void FieldSpelling::useDictionary(std::shared_ptr<Hunspell> hunspell)
+{
+    m_hunspell = std::move(hunspell);
+    m_dictionaryPending = false;
+    for (const QString &word : std::exchange(m_wordsToAdd, {}))
         addWord(word);
     recheckAll();
+    emit dictionaryRead();
 }
 
 void FieldSpelling::addWord(const QString &word)
 {
-    if (m_hunspell)
+    if (m_dictionaryPending)
+        m_wordsToAdd.append(word);
+    else if (m_hunspell)
         m_hunspell->add(word.toStdString());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QStringList>
 
@@ -27,8 +28,11 @@ public:
     ~FieldSpelling() override;
 
     // Reads the dictionary "<folder>/<language with _>.aff/.dic" and the word list; with no
-    // dictionary every word counts as spelt well.
+    // dictionary every word counts as spelt well. A dictionary takes tens of milliseconds to
+    // read, so it is read on another thread: until dictionaryRead(), no word counts as
+    // misspelt. A later load replaces one still being read.
     void load(const QString &hunspellFolder, const QString &language, const QStringList &words);
+    bool isReading() const { return m_dictionaryPending; }
     void addWord(const QString &word);
 
     void watch(QLineEdit *field);
@@ -42,6 +46,8 @@ public:
 signals:
     // The user chose "Add to dictionary" for the word.
     void addRequested(const QString &word);
+    // The dictionary of the last load() is in use, and the fields are checked with it.
+    void dictionaryRead();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,7 +59,13 @@ private:
                   const std::function<void(int start, int length, const QString &)> &replace,
                   const QPoint &globalPos);
 
-    std::unique_ptr<Hunspell> m_hunspell;
+    void useDictionary(std::shared_ptr<Hunspell> hunspell);
+
+    std::shared_ptr<Hunspell> m_hunspell;
+    QFutureWatcher<std::shared_ptr<Hunspell>> m_reading;
+    bool m_dictionaryPending = false;
+    // The words of the load() being read and those added since; put in once it is read.
+    QStringList m_wordsToAdd;
     QList<QLineEdit *> m_lines;
     QList<class MisspellingHighlighter *> m_highlighters;
 };

@@ -1,11 +1,14 @@
 // Finding and making the engine's dictionaries from the system's Hunspell dictionaries, with
-// the real converter on a copy of the installed en_US dictionary.
+// the real converter on a copy of the installed en_US dictionary; and the dictionary of the
+// program's own fields, read in the background.
+#include "FieldSpelling.h"
 #include "SpellingDictionaries.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +22,7 @@ private slots:
     void withoutDictionariesSaysWhy();
     void convertsOnceAndAgainWhenTheWordListChanges();
     void aFolderTheUserNamedIsUsedAsItIs();
+    void fieldDictionaryIsReadInTheBackground();
 
 private:
     SpellingDictionaries::Folders foldersIn(const QTemporaryDir &dir) const
@@ -88,6 +92,48 @@ void SpellingDictionariesTest::aFolderTheUserNamedIsUsedAsItIs()
     QCOMPARE(dictionaries.folder(), dir.filePath("mine"));
     QCOMPARE(dictionaries.languages(), QStringList{"de-DE"});
     QVERIFY(!QFileInfo::exists(dir.filePath("converted")));
+}
+
+void SpellingDictionariesTest::fieldDictionaryIsReadInTheBackground()
+{
+    QTemporaryDir dir;
+    auto dictionary = [&dir](const char *name, const QByteArray &words) {
+        for (const auto &[suffix, content] :
+             {std::pair{".aff", QByteArray("SET UTF-8\n")}, std::pair{".dic", words}}) {
+            QFile file(dir.filePath(QString::fromLatin1(name) + QLatin1String(suffix)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+    };
+    dictionary("xx_XX", "2\nhello\nworld\n");
+    dictionary("yy_YY", "1\nhallo\n");
+
+    FieldSpelling spelling;
+    QSignalSpy read(&spelling, &FieldSpelling::dictionaryRead);
+    spelling.load(dir.path(), QStringLiteral("xx-XX"), {QStringLiteral("quorvel")});
+    QVERIFY(spelling.isReading());
+    QVERIFY(!spelling.isMisspelt(QStringLiteral("helo")));
+    // A word added while the dictionary is read is kept.
+    spelling.addWord(QStringLiteral("zyx"));
+    QVERIFY(read.wait());
+    for (const char *word : {"hello", "quorvel", "zyx"})
+        QVERIFY2(!spelling.isMisspelt(QString::fromLatin1(word)), word);
+    QVERIFY(spelling.isMisspelt(QStringLiteral("helo")));
+
+    // A language chosen while the first is still being read is the one that stays.
+    read.clear();
+    spelling.load(dir.path(), QStringLiteral("xx-XX"), {});
+    spelling.load(dir.path(), QStringLiteral("yy-YY"), {});
+    QTRY_VERIFY(!spelling.isReading());
+    QTest::qWait(100);
+    QCOMPARE(read.count(), 1);
+    QVERIFY(spelling.isMisspelt(QStringLiteral("hello")));
+    QVERIFY(!spelling.isMisspelt(QStringLiteral("hallo")));
+
+    // A language with no dictionary checks nothing, at once.
+    spelling.load(dir.path(), QStringLiteral("zz-ZZ"), {});
+    QVERIFY(!spelling.isReading());
+    QVERIFY(!spelling.isMisspelt(QStringLiteral("helo")));
 }
 
 QTEST_GUILESS_MAIN(SpellingDictionariesTest)

@@ -2,6 +2,7 @@
 #include "ContentEditor.h"
 #include "ContentTabWidget.h"
 #include "EngineSetup.h"
+#include "FieldSpelling.h"
 #include "PageScript.h"
 #include "SpellChecking.h"
 #include "TWebbrowser.h"
@@ -201,6 +202,8 @@ void WritingAidsTest::ownFieldsAreCheckedToo()
     QVERIFY2(m_spelling->languages().contains(QStringLiteral("en-US")),
              "no en-US dictionary: scripts/setup.sh installs hunspell-en-us");
     m_spelling->setLanguage(QStringLiteral("en-US"));
+    // The fields' dictionary is read in the background.
+    QTRY_VERIFY(!m_spelling->fields()->isReading());
     QLineEdit *title = m_editor->titleField();
     title->setFocus(Qt::OtherFocusReason);
     title->setText(QString());
