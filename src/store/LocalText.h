@@ -6,9 +6,9 @@
 
 namespace quorvel {
 
-// The stores keep text as bytes in the user's 8-bit encoding; the windows show QStrings. On
-// Linux, Qt takes that encoding to be UTF-8 whatever the locale says; the direct conversion
-// spares a 1 MB article body the general encoder's threefold buffer.
+// The stores keep text as bytes in the 8-bit encoding, which Qt takes to be UTF-8 on Linux
+// whatever the locale says; the windows show QStrings. The direct conversion spares a 1 MB
+// article body the general encoder's threefold buffer.
 inline QString fromBytes(const std::string &bytes)
 {
     return QString::fromUtf8(bytes);
