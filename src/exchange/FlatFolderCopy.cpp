@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FileTransaction.h"
+#include "LocalText.h"
 #include "StoreError.h"
 #include "Workspace.h"
 
@@ -52,7 +53,7 @@ private:
 
 std::string failureText(const char *what, const QString &folder, int error)
 {
-    return std::string(what) + " \"" + folder.toStdString() + "\": " + std::strerror(error);
+    return std::string(what) + " \"" + toBytes(folder) + "\": " + std::strerror(error);
 }
 
 // Names of the entries of the folder, taken before any copy starts.

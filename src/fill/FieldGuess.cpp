@@ -1,5 +1,7 @@
 #include "FieldGuess.h"
 
+#include "LocalText.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -79,7 +81,7 @@ std::optional<FieldChoice> optionFor(const FieldCandidate &field, const QString 
         for (const FieldOption &option : field.options) {
             const QString &candidate = byValue ? option.value : option.text;
             if (candidate.simplified().compare(wanted, Qt::CaseInsensitive) == 0)
-                return FieldChoice{kind, option.text.toStdString(), option.value.toStdString()};
+                return FieldChoice{kind, toBytes(option.text), toBytes(option.value)};
         }
     }
     return std::nullopt;

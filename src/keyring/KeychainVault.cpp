@@ -1,5 +1,7 @@
 #include "KeychainVault.h"
 
+#include "LocalText.h"
+
 #include <qt6keychain/keychain.h>
 
 namespace quorvel {
@@ -18,7 +20,7 @@ VaultReply replyOf(const QKeychain::Job &job)
         break;
     default:
         reply.status = VaultReply::Status::Failed;
-        reply.error = job.errorString().toStdString();
+        reply.error = toBytes(job.errorString());
         if (reply.error.empty())
             reply.error = "the keyring gave no reason";
         break;
