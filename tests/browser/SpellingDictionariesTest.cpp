@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 using namespace quorvel;
@@ -134,6 +135,13 @@ void SpellingDictionariesTest::fieldDictionaryIsReadInTheBackground()
     spelling.load(dir.path(), QStringLiteral("zz-ZZ"), {});
     QVERIFY(!spelling.isReading());
     QVERIFY(!spelling.isMisspelt(QStringLiteral("helo")));
+
+    // Gone while its dictionary is still being read, as when the program closes at once.
+    auto gone = std::make_unique<FieldSpelling>();
+    gone->load(dir.path(), QStringLiteral("xx-XX"), {});
+    gone.reset();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::processEvents();
 }
 
 QTEST_GUILESS_MAIN(SpellingDictionariesTest)
