@@ -247,8 +247,7 @@ void TFrmArticleEdit::buildClauseRows(QWidget *content)
     m_clauseColumns->addLayout(m_detailColumn, 0);
 
     for (int i = 1; i <= shortClauseCount; ++i)
-        shortRows[i - 1].shortcut->setText(
-            fromBytes(shortClauseCaption(i, std::string())));
+        shortRows[i - 1].shortcut->setText(fromBytes(shortClauseCaption(i, std::string())));
 }
 
 void TFrmArticleEdit::arrangeClauseColumns()

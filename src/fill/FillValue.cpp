@@ -78,9 +78,7 @@ QString FillValue::caption() const
     case Kind::Body:
         return tr("Body (Ctrl+F2)");
     case Kind::ShortClause:
-        return tr("Short clause %1 (%2)")
-            .arg(number)
-            .arg(fromBytes(shortClauseShortcut(number)));
+        return tr("Short clause %1 (%2)").arg(number).arg(fromBytes(shortClauseShortcut(number)));
     case Kind::DetailClause:
         return tr("Detail clause %1 (Ctrl+%2)").arg(number).arg(detailClauseShortcutDigit(number));
     case Kind::SiteArticleId:

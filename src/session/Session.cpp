@@ -22,8 +22,7 @@
 namespace quorvel {
 
 Session::Session(const QString &dataFolder, QObject *parent, std::unique_ptr<PasswordVault> vault)
-    : QObject(parent),
-      m_dataFolder(fromBytes(withTrailingSeparator(toBytes(dataFolder))))
+    : QObject(parent), m_dataFolder(fromBytes(withTrailingSeparator(toBytes(dataFolder))))
 {
     try {
         m_folderUsable = createDataFolder(toBytes(m_dataFolder));

@@ -1,8 +1,8 @@
 // Finding and making the engine's dictionaries from the system's Hunspell dictionaries, with
 // the real converter on a copy of the installed en_US dictionary; and the dictionary of the
 // program's own fields, read in the background.
-#include "FieldSpelling.h"
 #include "SpellingDictionaries.h"
+#include "FieldSpelling.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace quorvel;
 
