@@ -369,13 +369,10 @@ void SettingsFile::writeLine(std::string_view section, std::string_view key,
 {
     std::string keyName(trimBlanks(key));
     std::string text = keyName + "=" + std::string(encoded);
-    // A line written as the file already holds it would rewrite and flush the whole file for
-    // nothing; the window stores its settings as it applies them at every start.
-    if (!m_dirty && !FileTransaction::covering(m_path)) {
-        const Line *line = findLine(section, keyName);
-        if (line && line->text == text && knownIsOnDisk())
-            return;
-    }
+    // A line written as it stands changes nothing, here or in a merge with a copy another
+    // program wrote; the window stores its settings as it applies them at every start.
+    if (const Line *line = findLine(section, keyName); line && line->text == text)
+        return;
     putLine(section, keyName, std::move(text));
     m_dirty = true;
     endWrite();
