@@ -74,7 +74,7 @@ private:
     FormSubmissions *m_watch;
 };
 
-FormSubmissions::FormSubmissions(QWebEnginePage *page) : QObject(page), m_page(page)
+FormSubmissions::FormSubmissions(QWebEnginePage *page) : QObject(page)
 {
     // A page has one web channel, shared by whatever talks to the program from it.
     QWebChannel *channel = page->webChannel();

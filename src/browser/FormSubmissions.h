@@ -32,7 +32,6 @@ private:
     friend class FormReporter;
     void noteSentByScript(const QString &target);
 
-    QWebEnginePage *m_page;
     quint64 m_document = 0;
 };
 

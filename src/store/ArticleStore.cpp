@@ -190,7 +190,12 @@ void ArticleStore::SaveTitleAndContent()
     if (other)
         keepBeside(std::move(*other));
     transaction.commit();
-    m_loadedTitle = title;
+    noteShownArticleStored(title, std::move(content));
+}
+
+void ArticleStore::noteShownArticleStored(std::string title, std::string content)
+{
+    m_loadedTitle = std::move(title);
     m_loadedContent = isBlankText(content) ? std::string() : std::move(content);
     m_loadedContentAsStored = true;
     // Once the outermost transaction has put the file in place, its stamp is the one stored.
@@ -384,19 +389,18 @@ void ArticleStore::SaveCurrentArticle()
         m_settings.writeString(section, numbered("DetailClauseDisplay", j), clause.displayName);
         SaveListToFile(splitLines(clause.text), detailFilePath(*key, j));
     }
+    std::string title, content;
     if (m_surface) {
-        m_settings.writeString(titleSection, titleKey(*key), m_surface->articleTitle());
-        SaveListToFile(splitLines(m_surface->sourceText()), contentFilePath(*key));
+        title = m_surface->articleTitle();
+        content = m_surface->sourceText();
+        m_settings.writeString(titleSection, titleKey(*key), title);
+        saveTextToFile(content, contentFilePath(*key));
     }
     batch.commit();
     transaction.commit();
     if (m_surface) {
         m_shownKey = *key;
-        m_loadedTitle = m_surface->articleTitle();
-        m_loadedContent = joinLines(loadLines(contentFilePath(*key)));
-        m_loadedContentAsStored = false;
-        m_contentStamp.reset();
-        m_surface->markSaved();
+        noteShownArticleStored(std::move(title), std::move(content));
     }
 }
 

@@ -122,6 +122,9 @@ private:
     // Adds the other program's version of an article to the end of the list, named as changed
     // elsewhere.
     void keepBeside(StoredArticle other);
+    // The shown article's title and content are stored as given: what later save points
+    // compare with, and the surface has nothing unsaved.
+    void noteShownArticleStored(std::string title, std::string content);
     // Writes an article's stored parts at the key (inside the caller's transaction).
     void writeStoredArticle(const std::string &key, const StoredArticle &article);
     // The key of the selected article, "default" while the list is empty, or nothing when
