@@ -239,7 +239,9 @@ void ArticleEditingTest::previewShowsTheContent()
     QTest::qWait(100);
     QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, where);
     QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), tabsBefore + 1, 10000);
-    QCOMPARE(tabs->activeBrowser()->page()->requestedUrl(), QUrl("http://127.0.0.1:9/linked"));
+    // The engine makes the tab first and starts its navigation a moment later.
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->activeBrowser()->page()->requestedUrl(),
+                              QUrl("http://127.0.0.1:9/linked"), 10000);
     QVERIFY(test::documentHtml(preview->browser()).contains("<p>Seen in the preview</p>"));
 }
 
