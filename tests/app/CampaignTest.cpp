@@ -375,6 +375,9 @@ void CampaignTest::nextSiteStoresWhatWasTypedWhileAPageLoads()
     QTest::keyClick(articles, Qt::Key_Down);
     QTRY_COMPARE(articles->currentIndex().row(), 1);
 
+    // The page the last test's form went to has finished: a new navigation while the engine
+    // still loads it reports no start of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(!browser()->page()->isLoading(), 30000);
     // A page that goes on loading: the engine is busy while the writer types and goes on.
     m_server.holdImage("/slow.gif");
     m_server.respond("/slow", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n",
